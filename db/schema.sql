@@ -1,0 +1,221 @@
+-- Velmora front office: the nineteen tables the program reads and writes.
+-- Values arrive as text; columns that may receive an empty text or a comma-joined list are
+-- VARCHAR, date-times are DATETIME, running balances are whole numbers.
+SET NAMES utf8mb4;
+
+-- Staff and workstations -------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS `user` (
+  id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  email VARCHAR(191) NOT NULL,
+  password VARCHAR(64) NOT NULL DEFAULT '',
+  firstname VARCHAR(100) NOT NULL DEFAULT '',
+  lastname VARCHAR(100) NOT NULL DEFAULT '',
+  is_admin VARCHAR(5) NULL,
+  KEY idx_user_email (email)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE IF NOT EXISTS tbl_reader (
+  id VARCHAR(191) NOT NULL PRIMARY KEY,
+  port VARCHAR(20) NOT NULL DEFAULT ''
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE IF NOT EXISTS dekstopupdate (
+  id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  versi VARCHAR(20) NOT NULL,
+  KEY idx_dekstopupdate_versi (versi)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE IF NOT EXISTS setting (
+  id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  checkintime VARCHAR(8) NOT NULL DEFAULT '14:00:00',
+  checkouttime VARCHAR(8) NOT NULL DEFAULT '12:00:00'
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Rooms and packages -------------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS roomdetails (
+  roomid INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  roomtype VARCHAR(100) NOT NULL,
+  capacity INT NOT NULL DEFAULT 2,
+  rate BIGINT NOT NULL DEFAULT 0
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE IF NOT EXISTS tbl_roomnofloorassign (
+  roomassignid INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  roomid INT NOT NULL,
+  roomno VARCHAR(20) NOT NULL,
+  status VARCHAR(2) NOT NULL DEFAULT '1',
+  KEY idx_room_type (roomid, roomno),
+  KEY idx_room_no (roomno),
+  KEY idx_room_status (status)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE IF NOT EXISTS break_price (
+  idbreak INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  namapaket VARCHAR(150) NOT NULL DEFAULT '',
+  harga VARCHAR(20) NOT NULL DEFAULT '0'
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Guests -------------------------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS customerinfo (
+  customerid INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  customernumber VARCHAR(10) NOT NULL,
+  firstname VARCHAR(150) NOT NULL DEFAULT '',
+  lastname VARCHAR(150) NOT NULL DEFAULT '',
+  pitype VARCHAR(50) NOT NULL DEFAULT '',
+  pid VARCHAR(100) NOT NULL DEFAULT '',
+  cust_phone VARCHAR(30) NOT NULL DEFAULT '',
+  pass VARCHAR(64) NOT NULL DEFAULT '',
+  signupdate VARCHAR(10) NOT NULL DEFAULT '',
+  balance BIGINT NOT NULL DEFAULT 0,
+  UNIQUE KEY uq_customer_number (customernumber),
+  KEY idx_customer_phone (cust_phone),
+  KEY idx_customer_name (firstname)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Bookings and stays ---------------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS booked_info (
+  bookedid INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  booking_number VARCHAR(20) NOT NULL,
+  date_time DATETIME NULL,
+  roomid VARCHAR(255) NOT NULL DEFAULT '',
+  nuofpeople VARCHAR(255) NOT NULL DEFAULT '',
+  children VARCHAR(255) NOT NULL DEFAULT '',
+  total_room VARCHAR(10) NOT NULL DEFAULT '',
+  room_no VARCHAR(255) NOT NULL DEFAULT '',
+  roomrate VARCHAR(500) NOT NULL DEFAULT '',
+  total_price VARCHAR(20) NOT NULL DEFAULT '0',
+  paid_amount VARCHAR(20) NOT NULL DEFAULT '0',
+  full_guest_name VARCHAR(255) NOT NULL DEFAULT '',
+  coments VARCHAR(255) NOT NULL DEFAULT '',
+  checkindate DATETIME NULL,
+  checkoutdate DATETIME NULL,
+  cutomerid VARCHAR(20) NOT NULL DEFAULT '',
+  bookingstatus VARCHAR(2) NOT NULL DEFAULT '0',
+  isSeen VARCHAR(2) NOT NULL DEFAULT '1',
+  -- Two workstations can never store the same booking number.
+  UNIQUE KEY uq_booking_number (booking_number),
+  KEY idx_booking_status (bookingstatus, bookedid),
+  KEY idx_booking_status_paid (bookingstatus, paid_amount, bookedid),
+  KEY idx_booking_room_no (room_no),
+  KEY idx_booking_customer (cutomerid),
+  KEY idx_booking_checkin (checkindate)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE IF NOT EXISTS booked_details (
+  id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  bookedid INT NOT NULL,
+  extracheckin DATETIME NULL,
+  extracheckout DATETIME NULL,
+  discountamount VARCHAR(20) NOT NULL DEFAULT '0',
+  payment_method VARCHAR(100) NOT NULL DEFAULT '',
+  advance_amount VARCHAR(20) NOT NULL DEFAULT '0',
+  advance_remarks VARCHAR(255) NOT NULL DEFAULT '',
+  remarks TEXT NULL,
+  booked_from VARCHAR(2) NOT NULL DEFAULT '',
+  KEY idx_details_booking (bookedid)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE IF NOT EXISTS booked_room (
+  booktempid INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  bookedid VARCHAR(20) NOT NULL,
+  raid VARCHAR(20) NOT NULL DEFAULT '',
+  checkin DATETIME NULL,
+  checkout DATETIME NULL,
+  roomid VARCHAR(20) NOT NULL DEFAULT '',
+  idbreak VARCHAR(20) NOT NULL DEFAULT '0',
+  room_no VARCHAR(20) NOT NULL DEFAULT '',
+  nuofpeople VARCHAR(10) NOT NULL DEFAULT '',
+  Child VARCHAR(10) NOT NULL DEFAULT '',
+  price_room VARCHAR(20) NOT NULL DEFAULT '',
+  price_break VARCHAR(20) NOT NULL DEFAULT '',
+  total_price VARCHAR(20) NOT NULL DEFAULT '',
+  booking_number VARCHAR(20) NULL,
+  KEY idx_room_line_booking (bookedid, booktempid),
+  KEY idx_room_line_number (booking_number),
+  KEY idx_room_line_room (raid)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE IF NOT EXISTS booked_temp (
+  booktempid INT NOT NULL,
+  bookedid VARCHAR(20) NOT NULL,
+  raid VARCHAR(20) NOT NULL DEFAULT '',
+  checkin DATETIME NULL,
+  checkout DATETIME NULL,
+  roomid VARCHAR(20) NOT NULL DEFAULT '',
+  idbreak VARCHAR(20) NOT NULL DEFAULT '0',
+  room_no VARCHAR(20) NOT NULL DEFAULT '',
+  nuofpeople VARCHAR(10) NOT NULL DEFAULT '',
+  Child VARCHAR(10) NOT NULL DEFAULT '',
+  price_room VARCHAR(20) NOT NULL DEFAULT '',
+  price_break VARCHAR(20) NOT NULL DEFAULT '',
+  total_price VARCHAR(20) NOT NULL DEFAULT '',
+  -- A cart line key is handed out once, even when two workstations draw at the same moment.
+  PRIMARY KEY (booktempid),
+  KEY idx_cart_booking (bookedid, booktempid),
+  KEY idx_cart_room (raid)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Payments and accounts ------------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS tbl_guestpayments (
+  id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  bookedid INT NOT NULL,
+  invoice VARCHAR(10) NOT NULL,
+  paydate DATETIME NULL,
+  paymenttype VARCHAR(100) NOT NULL DEFAULT '',
+  paymentamount VARCHAR(20) NOT NULL DEFAULT '0',
+  details VARCHAR(150) NOT NULL DEFAULT '',
+  book_type VARCHAR(2) NOT NULL DEFAULT '0',
+  -- An invoice number is handed out once.
+  UNIQUE KEY uq_invoice (invoice),
+  KEY idx_payment_booking (bookedid)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE IF NOT EXISTS payment_method (
+  payment_method_id INT NOT NULL PRIMARY KEY,
+  payment_method VARCHAR(100) NOT NULL,
+  KEY idx_payment_method_name (payment_method)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE IF NOT EXISTS acc_coa (
+  HeadCode VARCHAR(50) NOT NULL PRIMARY KEY,
+  HeadName VARCHAR(150) NOT NULL,
+  PHeadName VARCHAR(150) NOT NULL DEFAULT '',
+  KEY idx_coa_parent (PHeadName, HeadCode)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE IF NOT EXISTS tbl_openingbalance (
+  opbalance_id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  headcode VARCHAR(50) NOT NULL,
+  current_balance BIGINT NOT NULL DEFAULT 0,
+  KEY idx_balance_head (headcode, opbalance_id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE IF NOT EXISTS tbl_postedbills (
+  id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  bookedid INT NOT NULL,
+  taskname VARCHAR(255) NOT NULL DEFAULT '',
+  scharge VARCHAR(255) NOT NULL DEFAULT '',
+  special_discount VARCHAR(20) NOT NULL DEFAULT '0',
+  checkoutdate DATETIME NULL,
+  days VARCHAR(10) NOT NULL DEFAULT '',
+  amount VARCHAR(20) NOT NULL DEFAULT '0',
+  charge VARCHAR(20) NOT NULL DEFAULT '0',
+  KEY idx_postedbills_booking (bookedid)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Key cards ------------------------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS card_checkin (
+  id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  roomno VARCHAR(20) NOT NULL,
+  card_id VARCHAR(100) NOT NULL DEFAULT '',
+  code_card VARCHAR(50) NOT NULL DEFAULT '',
+  UNIQUE KEY uq_card_room (roomno),
+  KEY idx_card_code (code_card)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE IF NOT EXISTS booked_card (
+  id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  id_card VARCHAR(50) NOT NULL,
+  roomno VARCHAR(20) NOT NULL DEFAULT '',
+  KEY idx_booked_card (id_card)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Starts the private demo server and, on first use, creates the database, its account and the
+# demo hotel.
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+PORT="${1:-3307}"
+"$ROOT/scripts/db.sh" start demo "$PORT"
+sql() { "$ROOT/scripts/db.sh" sql demo "$@"; }
+sql -e "CREATE DATABASE IF NOT EXISTS velmora CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;
+        CREATE USER IF NOT EXISTS 'velmora'@'127.0.0.1' IDENTIFIED BY 'velmora-demo';
+        CREATE USER IF NOT EXISTS 'velmora'@'localhost' IDENTIFIED BY 'velmora-demo';
+        GRANT ALL PRIVILEGES ON velmora.* TO 'velmora'@'127.0.0.1';
+        GRANT ALL PRIVILEGES ON velmora.* TO 'velmora'@'localhost';"
+tables="$(sql -N -e "SELECT COUNT(*) FROM information_schema.tables WHERE table_schema='velmora'")"
+if [ "$tables" = "0" ]; then
+  sql velmora <"$ROOT/db/schema.sql"
+  sql velmora <"$ROOT/db/demo.sql"
+  echo "Demo hotel loaded into the private server on 127.0.0.1:$PORT"
+fi

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Sets everything up and runs Velmora. Without a My.ini naming another server, the program runs
+# on a private MariaDB server in var/demo holding the demo hotel.
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+"$ROOT/scripts/setup.sh"
+BIN="$ROOT/build/velmora"
+INI="$(dirname "$BIN")/My.ini"
+PORT="${VELMORA_DEMO_PORT:-3307}"
+
+server_in_ini=""
+if [ -f "$INI" ]; then
+  server_in_ini="$(grep -i '^server=' "$INI" | head -1 | cut -d= -f2- | tr -d '\r')"
+  port_in_ini="$(grep -i '^port=' "$INI" | head -1 | cut -d= -f2- | tr -d '\r')"
+fi
+if [ -z "$server_in_ini" ] || { [ "$server_in_ini" = "127.0.0.1" ] && [ "${port_in_ini:-}" = "$PORT" ]; }; then
+  "$ROOT/scripts/demo-db.sh" "$PORT"
+  # Written with CR LF line ends, as the settings file always has been.
+  printf '[Konfig]\r\nSERVER=127.0.0.1\r\nDATABASE=velmora\r\nUSER=velmora\r\nPASSWORD=velmora-demo\r\nPORT=%s\r\n' "$PORT" >"$INI"
+fi
+
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1366x768x24" "$BIN"
+fi
+exec "$BIN"

@@ -1,0 +1,28 @@
+#pragma once
+#include <QFrame>
+#include <QLabel>
+#include <QWidget>
+
+class Velmora;
+
+// A working screen below the navigation bar: a stretched background picture `Bg` behind a
+// centred main frame (`Fr_Dash` or `Fr_Resev`) of a fixed design width that holds the controls.
+class ChildScreen : public QWidget {
+    Q_OBJECT
+public:
+    ChildScreen(Velmora *mainWindow, const QString &name, const QString &mainFrameName, int frameWidth,
+                QWidget *parent);
+
+    Velmora *mainWindow() const { return mw; }
+    QFrame *mainFrame() const { return frame; }
+    QLabel *Bg = nullptr;
+
+    void FitBackground();
+    void CenterMainFrame();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+    Velmora *mw;
+    QFrame *frame;
+};

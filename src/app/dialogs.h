@@ -1,0 +1,58 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <functional>
+
+// The one way the program shows a message box or asks a Yes/No question.
+// Tests install a Recorder: it answers queued questions and keeps every message shown.
+namespace Dialogs {
+
+enum class Kind { Information, Exclamation, Critical, Question };
+
+struct Shown {
+    Kind kind;
+    QString title;
+    QString text;
+};
+
+void info(const QString &text, const QString &title = QStringLiteral("Velmora"));
+void exclamation(const QString &text, const QString &title = QStringLiteral("Velmora"));
+void critical(const QString &text, const QString &title = QStringLiteral("Velmora"));
+// true for Yes
+bool question(const QString &text, const QString &title = QStringLiteral("Velmora"));
+
+class Handler {
+public:
+    virtual ~Handler() = default;
+    // Returns the answer for questions (true = Yes); ignored for the other kinds.
+    virtual bool show(const Shown &message) = 0;
+};
+
+// Replaces the handler; returns the previous one. nullptr restores the real message boxes.
+Handler *setHandler(Handler *handler);
+
+// Test handler: records messages, answers questions from a queue. A question with no queued
+// answer is recorded as unexpected and answered No, so a test never blocks on it.
+class Recorder : public Handler {
+public:
+    Recorder();
+    ~Recorder() override;
+    bool show(const Shown &message) override;
+
+    void answer(bool yes) { answers.append(yes); }
+    void clear() { shown.clear(); answers.clear(); unexpectedQuestions.clear(); }
+    QString lastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
+    QStringList texts() const;
+    bool contains(const QString &text) const { return texts().contains(text); }
+
+    QList<Shown> shown;
+    QList<bool> answers;
+    QStringList unexpectedQuestions;
+    // Called while the message is "open", before show() returns.
+    std::function<void(const Shown &)> onShow;
+
+private:
+    Handler *previous = nullptr;
+};
+
+}

@@ -1,0 +1,60 @@
+#include "app/style.h"
+#include <QApplication>
+#include <QFont>
+#include <QStyleFactory>
+
+namespace Style {
+void apply(QApplication &app)
+{
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QFont f(QStringLiteral("DejaVu Sans"), 10);
+    app.setFont(f);
+    app.setStyleSheet(QStringLiteral(R"(
+QWidget { color: #1d2733; }
+QFrame[mainFrame="true"] { background: transparent; }
+QFrame[card="true"], QGroupBox {
+    background: #ffffff; border: 1px solid #d5dde6; border-radius: 10px;
+}
+QGroupBox { margin-top: 14px; padding-top: 8px; font-weight: bold; }
+QGroupBox::title { subcontrol-origin: margin; left: 12px; padding: 0 4px; color: #1f3b57; }
+QLabel[heading="true"] { font-size: 20px; font-weight: bold; color: #1f3b57; }
+QLabel[muted="true"] { color: #6b7886; }
+QLabel[counter="true"] { font-size: 26px; font-weight: bold; color: #1f3b57; }
+QLineEdit, QComboBox, QDateTimeEdit, QSpinBox, QTextEdit, QPlainTextEdit {
+    background: #ffffff; border: 1px solid #c4ceda; border-radius: 6px; padding: 4px 6px; min-height: 22px;
+}
+QLineEdit:focus, QComboBox:focus, QDateTimeEdit:focus, QSpinBox:focus { border: 1px solid #2f6ea5; }
+QLineEdit:disabled, QComboBox:disabled, QDateTimeEdit:disabled { background: #eef1f4; color: #7b8794; }
+QPushButton {
+    background: #ffffff; border: 1px solid #c4ceda; border-radius: 6px; padding: 6px 12px;
+}
+QPushButton:hover { background: #e8f0f8; border-color: #2f6ea5; }
+QPushButton:pressed { background: #cddff0; }
+QPushButton:disabled { color: #9aa5b1; background: #f1f3f5; }
+QPushButton[primary="true"] { background: #1f3b57; color: #ffffff; border: 1px solid #1f3b57; font-weight: bold; }
+QPushButton[primary="true"]:hover { background: #2b5277; }
+QPushButton[primary="true"]:pressed { background: #16293d; }
+QPushButton[danger="true"] { background: #a33a3a; color: #ffffff; border: 1px solid #a33a3a; }
+QPushButton[danger="true"]:hover { background: #bd4a4a; }
+QPushButton[danger="true"]:pressed { background: #7f2a2a; }
+QWidget#VL_Header { background: #1f3b57; }
+QWidget#VL_Header QLabel { color: #ffffff; }
+QPushButton[nav="true"] {
+    background: #2a4a6b; color: #ffffff; border: 1px solid #35597e; border-radius: 8px; padding: 2px;
+    font-size: 11px;
+}
+QPushButton[nav="true"]:hover { background: #3a6590; }
+QPushButton[nav="true"]:pressed { background: #16293d; }
+QPushButton[nav="true"]:disabled { background: #2a4055; color: #8ea2b6; }
+QPushButton[status="true"] { border-radius: 6px; padding: 3px 8px; font-weight: bold; }
+QTableWidget, QTableView, QListWidget, QListView {
+    background: #ffffff; border: 1px solid #d5dde6; border-radius: 6px; gridline-color: #e3e8ee;
+}
+QHeaderView::section {
+    background: #1f3b57; color: #ffffff; padding: 6px 4px; border: none; border-right: 1px solid #2f5273;
+    font-weight: bold;
+}
+QToolTip { background: #1f3b57; color: #ffffff; border: none; padding: 4px; }
+)"));
+}
+}

@@ -1,0 +1,180 @@
+#include "app/vl_header.h"
+#include "app/captions.h"
+#include "app/clock.h"
+#include "app/dialogs.h"
+#include "app/externalprograms.h"
+#include "app/velmora.h"
+#include "data/formatting.h"
+#include "data/status.h"
+#include "lists/vl_dashboard.h"
+#include "signin/vl_login.h"
+#include <QHBoxLayout>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+VL_Header::VL_Header(Velmora *mainWindow, QWidget *parent) : QWidget(parent), mw(mainWindow)
+{
+    setObjectName(QStringLiteral("VL_Header"));
+    setAttribute(Qt::WA_StyledBackground, true);
+    Fr_Header = new QFrame(this);
+    Fr_Header->setObjectName(QStringLiteral("Fr_Header"));
+    Fr_Header->resize(twips(18495), twips(1455));
+
+    B_Dash = navButton("B_Dash", "dashboard", QStringLiteral("Dashboard"), 120);
+    B_Resev = navButton("B_Resev", "checkin", QStringLiteral("Direct check in"), 1440);
+    B_Booking = navButton("B_Booking", "booking", QStringLiteral("Booking list"), 2760);
+    B_Status = navButton("B_Status", "rooms", QStringLiteral("Room status"), 4080);
+    B_Pendingan = navButton("B_Pendingan", "pending", QStringLiteral("Payment pending"), 5400);
+    B_Meeting = navButton("B_Meeting", "meeting", QStringLiteral("Meeting"), 6720);
+    B_Break = navButton("B_Break", "breakfast", QStringLiteral("Breakfast packages"), 8040);
+    B_ReadCard = navButton("B_ReadCard", "card", QStringLiteral("Card status"), 9360);
+    B_Setting = navButton("B_Setting", "web", QStringLiteral("Web back office"), 10680);
+
+    Fr_Date = new QFrame(Fr_Header);
+    Fr_Date->setObjectName(QStringLiteral("Fr_Date"));
+    L_Tanggal = new QLabel(Fr_Date);
+    L_Tanggal->setObjectName(QStringLiteral("L_Tanggal"));
+    L_Waktu = new QLabel(Fr_Date);
+    L_Waktu->setObjectName(QStringLiteral("L_Waktu"));
+    L_SUser = new QLabel(Fr_Date);
+    L_SUser->setObjectName(QStringLiteral("L_SUser"));
+    Label3 = new QLabel(QStringLiteral(":"), Fr_Date);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    L_Nama = new QLabel(Fr_Date);
+    L_Nama->setObjectName(QStringLiteral("L_Nama"));
+    L_Id = new QLabel(Fr_Date);
+    L_Id->setObjectName(QStringLiteral("L_Id"));
+    L_Id->hide();
+    L_StatusReader = new QPushButton(Fr_Date);
+    L_StatusReader->setObjectName(QStringLiteral("L_StatusReader"));
+    L_StatusReader->setProperty("status", true);
+
+    auto *line1 = new QHBoxLayout;
+    line1->addWidget(L_Tanggal);
+    line1->addWidget(L_Waktu);
+    line1->addStretch(1);
+    auto *line2 = new QHBoxLayout;
+    line2->addWidget(L_SUser);
+    line2->addWidget(Label3);
+    line2->addWidget(L_Nama, 1);
+    auto *v = new QVBoxLayout(Fr_Date);
+    v->setContentsMargins(8, 4, 8, 4);
+    v->setSpacing(2);
+    v->addLayout(line1);
+    v->addLayout(line2);
+    v->addWidget(L_StatusReader);
+    Fr_Date->setGeometry(twips(12000), 4, twips(18495) - twips(12000) - 56, twips(1380) - 8);
+
+    B_Close = new QPushButton(Fr_Header);
+    B_Close->setObjectName(QStringLiteral("B_Close"));
+    B_Close->setIcon(QIcon(QStringLiteral(":/icons/logout-light.svg")));
+    B_Close->setIconSize(QSize(22, 22));
+    B_Close->setToolTip(QStringLiteral("Sign out"));
+    B_Close->setGeometry(twips(18495) - 48, 8, 40, 40);
+
+    T_Date = new QTimer(this);
+    T_Date->setObjectName(QStringLiteral("T_Date"));
+    T_Date->setInterval(100);
+    connect(T_Date, &QTimer::timeout, this, &VL_Header::T_Date_Timer);
+    T_Date->start();
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(60000);
+    Timer1->stop();
+    connect(Timer1, &QTimer::timeout, this, &VL_Header::Timer1_Timer);
+
+    connect(B_Dash, &QPushButton::clicked, this, &VL_Header::B_Dash_Click);
+    connect(B_Resev, &QPushButton::clicked, this, &VL_Header::B_Resev_Click);
+    connect(B_Booking, &QPushButton::clicked, this, &VL_Header::B_Booking_Click);
+    connect(B_Status, &QPushButton::clicked, this, &VL_Header::B_Status_Click);
+    connect(B_Pendingan, &QPushButton::clicked, this, &VL_Header::B_Pendingan_Click);
+    connect(B_Meeting, &QPushButton::clicked, this, &VL_Header::B_Meeting_Click);
+    connect(B_Break, &QPushButton::clicked, this, &VL_Header::B_Break_Click);
+    connect(B_ReadCard, &QPushButton::clicked, this, &VL_Header::B_ReadCard_Click);
+    connect(B_Setting, &QPushButton::clicked, this, &VL_Header::B_Setting_Click);
+    connect(B_Close, &QPushButton::clicked, this, &VL_Header::B_Close_Click);
+
+    fitToMainWindow();
+    T_Date_Timer();
+}
+
+QPushButton *VL_Header::navButton(const char *name, const char *icon, const QString &tip, int leftTwips)
+{
+    auto *b = new QPushButton(Fr_Header);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setProperty("nav", true);
+    b->setIcon(QIcon(QStringLiteral(":/icons/%1-light.svg").arg(QString::fromLatin1(icon))));
+    b->setIconSize(QSize(30, 30));
+    b->setToolTip(tip);
+    b->setText(tip.section(' ', 0, 0));
+    b->setGeometry(twips(leftTwips), 6, twips(1200), twips(1380) - 12);
+    return b;
+}
+
+void VL_Header::fitToMainWindow()
+{
+    setGeometry(x(), y(), mw ? mw->scaleWidth() : width(), kHeight);
+    CenterMainFrame();
+}
+
+void VL_Header::CenterMainFrame()
+{
+    const int x = (width() - Fr_Header->width()) / 2;
+    Fr_Header->move(x >= 0 ? x : 0, 0);
+}
+
+void VL_Header::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (height() != kHeight || (mw && width() != mw->scaleWidth())) {
+        fitToMainWindow();
+        return;
+    }
+    CenterMainFrame();
+}
+
+void VL_Header::signIn(const QString &isAdmin, const QString &firstName, const QString &readerCaption,
+                       const QPalette &readerPalette)
+{
+    move(0, 0);
+    show();
+    fitToMainWindow();
+    raise();
+    L_Id->setText(isAdmin);
+    L_Nama->setText(firstName);
+    L_StatusReader->setText(readerCaption);
+    L_StatusReader->setPalette(readerPalette);
+    L_StatusReader->setStyleSheet(mw->vlLogin->L_StatusReader->styleSheet());
+    L_SUser->setText(L_Id->text() == QLatin1String("1") ? QStringLiteral("Admin") : QStringLiteral("User"));
+    B_Dash_Click();
+}
+
+void VL_Header::T_Date_Timer()
+{
+    const QDateTime now = Clock::now();
+    L_Tanggal->setText(DateText::dbDate(now));
+    L_Waktu->setText(DateText::time(now));
+}
+
+void VL_Header::B_Dash_Click()
+{
+    mw->bringToFront(mw->vlDashboard);
+    mw->setMode(Caption::Dashboard);
+}
+
+void VL_Header::B_Resev_Click() {}
+void VL_Header::B_Booking_Click() {}
+void VL_Header::B_Status_Click() {}
+void VL_Header::B_Pendingan_Click() {}
+void VL_Header::B_Meeting_Click() { Dialogs::info(QStringLiteral("Waiting for Update System"), QStringLiteral("Velmora Front Office")); }
+void VL_Header::B_Break_Click() {}
+void VL_Header::B_ReadCard_Click() {}
+void VL_Header::B_Setting_Click() {}
+
+void VL_Header::B_Close_Click()
+{
+    if (Dialogs::question(QStringLiteral("Are you sure Logout your Account ") + L_Nama->text() + QStringLiteral("?")))
+        mw->Form_Load();
+}
+
+void VL_Header::Timer1_Timer() {}

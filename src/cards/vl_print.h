@@ -1,0 +1,8 @@
+#pragma once
+#include "app/childscreen.h"
+
+class VL_Print : public ChildScreen {
+    Q_OBJECT
+public:
+    VL_Print(Velmora *mainWindow, QWidget *parent);
+};

@@ -1,0 +1,36 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+
+// The two database connections every screen uses.
+//  connection 1: look-ups and drop-down lists; the single-instance guard runs before each re-open.
+//  connection 2: writes, the login, counts and the paged lists.
+// Re-opening re-reads My.ini; when the settings are unchanged and the physical connection still
+// answers it is reused, otherwise a new one is made. A failure shows
+// "Tidak ada koneksi ke database..!" (title "Informasi") and leaves the connection closed.
+namespace Connection {
+
+QString settingsPath();
+// "DRIVER={MySQL ODBC 3.51 Driver};SERVER=...;DATABASE=...;UID=...;PWD=...;PORT=...;OPTION=3"
+QString connectionString();
+
+void EnsureSingleInstance();
+// The guard is on in the real program only (main() switches it on); tests run many copies.
+void setSingleInstanceGuardEnabled(bool enabled);
+
+bool OpenConnection1();
+bool OpenConnection2();
+
+QSqlDatabase db1();
+QSqlDatabase db2();
+bool isOpen1();
+bool isOpen2();
+
+// Opens an extra, independent connection with the same settings (another workstation in tests,
+// a benchmark). Returns an invalid database when it can not be opened; no message is shown.
+QSqlDatabase openSeparate(const QString &connectionName);
+
+// Drops both connections (tests switch databases between suites).
+void closeAll();
+
+}

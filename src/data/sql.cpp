@@ -1,0 +1,225 @@
+#include "data/sql.h"
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QThread>
+
+QVariant SqlRows::value(int row, const QString &column) const
+{
+    if (row < 0 || row >= records.size())
+        return QVariant();
+    const QSqlRecord &r = records[row];
+    const int i = r.indexOf(column);
+    if (i >= 0)
+        return r.value(i);
+    // QSqlRecord already ignores case; this covers drivers that report qualified names.
+    for (int c = 0; c < r.count(); ++c) {
+        if (r.fieldName(c).compare(column, Qt::CaseInsensitive) == 0
+            || r.fieldName(c).section('.', -1).compare(column, Qt::CaseInsensitive) == 0)
+            return r.value(c);
+    }
+    return QVariant();
+}
+
+QString SqlRows::text(int row, const QString &column) const
+{
+    const QVariant v = value(row, column);
+    if (!v.isValid() || v.isNull())
+        return QString();
+    return v.toString();
+}
+
+namespace Sql {
+namespace {
+
+thread_local QSqlError tlsLastError;
+
+// Places each value at its "?" marker as a literal the server can only read as a value:
+// text becomes a hexadecimal utf8mb4 literal, numbers their digits, a null value NULL.
+// (MariaDB Connector/ODBC mis-reads the length of wide-character parameters that Qt's ODBC
+// driver binds, storing trailing NULs; binding here keeps the values exact and still never
+// lets a value change the statement.)
+QString literal(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return QStringLiteral("NULL");
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return v.toString();
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(v.toDouble(), 'f', 6);
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    default:
+        break;
+    }
+    const QByteArray utf8 = v.toString().toUtf8();
+    return QStringLiteral("_utf8mb4 X'") + QString::fromLatin1(utf8.toHex().toUpper()) + QStringLiteral("'");
+}
+
+}
+
+QString bindInline(const QString &sql, const QVariantList &params)
+{
+    QString out;
+    out.reserve(sql.size() + 32 * params.size());
+    int next = 0;
+    QChar quote;
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            out += c;
+            if (c == '\\' && i + 1 < sql.size()) {
+                out += sql[++i];
+            } else if (c == quote) {
+                quote = QChar();
+            }
+            continue;
+        }
+        if (c == '\'' || c == '"' || c == '`') {
+            quote = c;
+            out += c;
+        } else if (c == '?' && next < params.size()) {
+            out += literal(params[next++]);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+bool run(QSqlQuery &q, const QString &sql, const QVariantList &params)
+{
+    const QString text = params.isEmpty() ? sql : bindInline(sql, params);
+    const bool ok = q.exec(text);
+    if (!ok) {
+        tlsLastError = q.lastError();
+        if (!tlsLastError.isValid())
+            tlsLastError = QSqlError(QStringLiteral("statement failed"), sql, QSqlError::StatementError);
+    }
+    return ok;
+}
+
+QString describe(const QSqlError &e)
+{
+    QString t = e.text().trimmed();
+    return t.isEmpty() ? QStringLiteral("database error") : t;
+}
+
+}
+
+SqlRows select(QSqlDatabase db, const QString &sql, const QVariantList &params)
+{
+    SqlRows rows;
+    if (!db.isValid() || !db.isOpen()) {
+        tlsLastError = QSqlError(QStringLiteral("not connected"), QString(), QSqlError::ConnectionError);
+        rows.error = QStringLiteral("not connected");
+        return rows;
+    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!run(q, sql, params)) {
+        rows.error = describe(tlsLastError);
+        return rows;
+    }
+    while (q.next())
+        rows.records.append(q.record());
+    rows.ok = true;
+    return rows;
+}
+
+Result exec(QSqlDatabase db, const QString &sql, const QVariantList &params)
+{
+    Result r;
+    if (!db.isValid() || !db.isOpen()) {
+        tlsLastError = QSqlError(QStringLiteral("not connected"), QString(), QSqlError::ConnectionError);
+        r.error = QStringLiteral("not connected");
+        return r;
+    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!run(q, sql, params)) {
+        r.error = describe(tlsLastError);
+        return r;
+    }
+    r.ok = true;
+    r.rowsAffected = q.numRowsAffected();
+    return r;
+}
+
+QVariant scalar(QSqlDatabase db, const QString &sql, const QVariantList &params)
+{
+    SqlRows rows = select(db, sql, params);
+    if (!rows.ok || rows.isEmpty() || rows.records[0].count() == 0)
+        return QVariant();
+    return rows.records[0].value(0);
+}
+
+qint64 count(QSqlDatabase db, const QString &sql, const QVariantList &params)
+{
+    SqlRows rows = select(db, sql, params);
+    if (!rows.ok)
+        return -1;
+    if (rows.isEmpty() || rows.records[0].count() == 0)
+        return 0;
+    return rows.records[0].value(0).toLongLong();
+}
+
+QSqlError lastError() { return tlsLastError; }
+
+bool isDuplicateKey(const QSqlError &e)
+{
+    const QString t = e.text() + ' ' + e.nativeErrorCode();
+    return t.contains(QLatin1String("1062")) || t.contains(QLatin1String("Duplicate entry"), Qt::CaseInsensitive);
+}
+
+bool isRetryable(const QSqlError &e)
+{
+    const QString t = e.text() + ' ' + e.nativeErrorCode();
+    return isDuplicateKey(e) || t.contains(QLatin1String("1213")) || t.contains(QLatin1String("1205"))
+        || t.contains(QLatin1String("Deadlock"), Qt::CaseInsensitive)
+        || t.contains(QLatin1String("Lock wait timeout"), Qt::CaseInsensitive)
+        || t.contains(QLatin1String("40001"));
+}
+
+bool transaction(QSqlDatabase db, const std::function<bool()> &body, QString *error, int attempts)
+{
+    QString reason;
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        if (!db.isValid() || !db.isOpen()) {
+            reason = QStringLiteral("not connected");
+            break;
+        }
+        if (!db.transaction()) {
+            reason = describe(db.lastError());
+            break;
+        }
+        tlsLastError = QSqlError();
+        if (body()) {
+            if (db.commit())
+                return true;
+            tlsLastError = db.lastError();
+        }
+        const QSqlError failure = tlsLastError;
+        db.rollback();
+        reason = failure.isValid() ? describe(failure) : QStringLiteral("the change was refused");
+        if (!failure.isValid() || !isRetryable(failure))
+            break;
+        // A short, growing pause lets the other workstation finish before we draw again.
+        QThread::msleep(10 * attempt);
+    }
+    if (error)
+        *error = reason;
+    return false;
+}
+
+}

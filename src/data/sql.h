@@ -1,0 +1,58 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+
+// The result of a SELECT: every row fetched, read by column name without regard to case.
+class SqlRows {
+public:
+    bool ok = false;
+    QString error;
+    QVector<QSqlRecord> records;
+
+    int size() const { return records.size(); }
+    bool isEmpty() const { return records.isEmpty(); }
+    QVariant value(int row, const QString &column) const;
+    // The column as text; "" when the row or column is missing or NULL.
+    QString text(int row, const QString &column) const;
+    // Shorthands for the first row.
+    QString text(const QString &column) const { return text(0, column); }
+};
+
+// Every statement of the program goes through here. Values are always bound with "?" markers;
+// failures are returned, never thrown.
+namespace Sql {
+
+struct Result {
+    bool ok = false;
+    QString error;
+    qint64 rowsAffected = 0;
+};
+
+SqlRows select(QSqlDatabase db, const QString &sql, const QVariantList &params = {});
+Result exec(QSqlDatabase db, const QString &sql, const QVariantList &params = {});
+// First column of the first row; an invalid QVariant when there is none or the query fails.
+QVariant scalar(QSqlDatabase db, const QString &sql, const QVariantList &params = {});
+// A COUNT(*) statement's number; -1 when it fails.
+qint64 count(QSqlDatabase db, const QString &sql, const QVariantList &params = {});
+
+// The statement text with each "?" marker replaced by its value as a safe literal.
+QString bindInline(const QString &sql, const QVariantList &params);
+
+// The error of the last statement that failed on this thread (cleared by none).
+QSqlError lastError();
+// Deadlock, lock wait time-out or a duplicate key: the work can be tried again from the start.
+bool isRetryable(const QSqlError &error);
+bool isDuplicateKey(const QSqlError &error);
+
+// Runs body in one transaction. body returns false on failure; the transaction is then rolled
+// back, and the whole body run again when the failure was retryable (up to attempts times).
+// On final failure *error receives the reason.
+bool transaction(QSqlDatabase db, const std::function<bool()> &body, QString *error = nullptr,
+                 int attempts = 6);
+
+}

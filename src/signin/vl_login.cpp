@@ -1,0 +1,298 @@
+#include "signin/vl_login.h"
+#include "app/dialogs.h"
+#include "app/externalprograms.h"
+#include "app/velmora.h"
+#include "app/vl_header.h"
+#include "cards/vl_print.h"
+#include "data/connection.h"
+#include "data/programfolder.h"
+#include "data/sql.h"
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHostInfo>
+#include <QKeyEvent>
+#include <QPixmap>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+VL_Login::VL_Login(Velmora *mainWindow, QWidget *parent) : QWidget(parent), mw(mainWindow)
+{
+    setObjectName(QStringLiteral("VL_Login"));
+    const QString workstation = GetWorkstationName();
+    buildControls();
+    FitBackground();
+    if (mw)
+        resize(mw->scaleWidth(), mw->scaleHeight());
+    LayoutLoginPanel();
+    Cek_Versi();
+    L_IP->setText(workstation);
+}
+
+void VL_Login::buildControls()
+{
+    Image3 = new QLabel(this);
+    Image3->setObjectName(QStringLiteral("Image3"));
+    Image3->setScaledContents(true);
+    Image3->setPixmap(QPixmap(QStringLiteral(":/img/login-background.png")));
+
+    Logo = new QLabel(this);
+    Logo->setObjectName(QStringLiteral("Logo"));
+    Logo->setPixmap(QPixmap(QStringLiteral(":/img/logo.png")));
+    Logo->setAlignment(Qt::AlignCenter);
+    Logo->resize(360, 96);
+    Logo->setScaledContents(false);
+
+    Fr_Login = new QFrame(this);
+    Fr_Login->setObjectName(QStringLiteral("Fr_Login"));
+    Fr_Login->setProperty("card", true);
+    Fr_Login->resize(420, 420);
+
+    Label2 = new QLabel(QStringLiteral("SIGN IN"), Fr_Login);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setProperty("heading", true);
+    Label1 = new QLabel(QStringLiteral("Sign in Using Your Email Address"), Fr_Login);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setProperty("muted", true);
+    Label3 = new QLabel(QStringLiteral("E-Mail"), Fr_Login);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    T_Email = new QLineEdit(Fr_Login);
+    T_Email->setObjectName(QStringLiteral("T_Email"));
+    T_Email->setPlaceholderText(QStringLiteral("name@hotel.com"));
+    Label4 = new QLabel(QStringLiteral("Password"), Fr_Login);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    T_Pass = new QLineEdit(Fr_Login);
+    T_Pass->setObjectName(QStringLiteral("T_Pass"));
+    T_Pass->setEchoMode(QLineEdit::Password);
+    C_Show = new QCheckBox(QStringLiteral("Show password"), Fr_Login);
+    C_Show->setObjectName(QStringLiteral("C_Show"));
+    B_Login = new QPushButton(QStringLiteral("Login"), Fr_Login);
+    B_Login->setObjectName(QStringLiteral("B_Login"));
+    B_Login->setProperty("primary", true);
+    B_Login->setIcon(QIcon(QStringLiteral(":/icons/login.svg")));
+    B_Login->setMinimumHeight(38);
+    B_Close = new QPushButton(Fr_Login);
+    B_Close->setObjectName(QStringLiteral("B_Close"));
+    B_Close->setIcon(QIcon(QStringLiteral(":/icons/close.svg")));
+    B_Close->setToolTip(QStringLiteral("Close"));
+    B_Close->setFixedSize(32, 32);
+    B_Setting = new QPushButton(Fr_Login);
+    B_Setting->setObjectName(QStringLiteral("B_Setting"));
+    B_Setting->setIcon(QIcon(QStringLiteral(":/icons/settings.svg")));
+    B_Setting->setToolTip(QStringLiteral("Card reader port"));
+    B_Setting->setFixedSize(32, 32);
+    L_StatusReader = new QPushButton(Fr_Login);
+    L_StatusReader->setObjectName(QStringLiteral("L_StatusReader"));
+    L_StatusReader->setProperty("status", true);
+    L_IP = new QLabel(Fr_Login);
+    L_IP->setObjectName(QStringLiteral("L_IP"));
+    L_IP->setProperty("muted", true);
+    Label5 = new QLabel(QStringLiteral("Velmora System Management Hotel Ver. 1.00.01"), Fr_Login);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->setProperty("muted", true);
+    L_Ver = new QLabel(QStringLiteral("02"), Fr_Login);
+    L_Ver->setObjectName(QStringLiteral("L_Ver"));
+    L_Ver->setProperty("muted", true);
+
+    auto *top = new QHBoxLayout;
+    auto *titles = new QVBoxLayout;
+    titles->addWidget(Label2);
+    titles->addWidget(Label1);
+    top->addLayout(titles, 1);
+    top->addWidget(B_Setting, 0, Qt::AlignTop);
+    top->addWidget(B_Close, 0, Qt::AlignTop);
+
+    auto *foot = new QHBoxLayout;
+    foot->addWidget(L_IP);
+    foot->addStretch(1);
+    foot->addWidget(Label5);
+    foot->addWidget(L_Ver);
+
+    auto *v = new QVBoxLayout(Fr_Login);
+    v->setContentsMargins(28, 24, 28, 18);
+    v->setSpacing(8);
+    v->addLayout(top);
+    v->addSpacing(10);
+    v->addWidget(Label3);
+    v->addWidget(T_Email);
+    v->addWidget(Label4);
+    v->addWidget(T_Pass);
+    v->addWidget(C_Show);
+    v->addSpacing(6);
+    v->addWidget(B_Login);
+    v->addWidget(L_StatusReader);
+    v->addStretch(1);
+    v->addLayout(foot);
+
+    // Reader port panel, shown in place of the sign-in fields.
+    Fr_SettReader = new QFrame(this);
+    Fr_SettReader->setObjectName(QStringLiteral("Fr_SettReader"));
+    Fr_SettReader->setProperty("card", true);
+    Fr_SettReader->resize(420, 150);
+    Label28 = new QLabel(QStringLiteral("Port Reader"), Fr_SettReader);
+    Label28->setObjectName(QStringLiteral("Label28"));
+    T_Port = new QComboBox(Fr_SettReader);
+    T_Port->setObjectName(QStringLiteral("T_Port"));
+    T_Port->setToolTip(QStringLiteral("Tekan Enter"));
+    L_Port = new QLabel(Fr_SettReader);
+    L_Port->setObjectName(QStringLiteral("L_Port"));
+    B_Save = new QPushButton(QStringLiteral("Save"), Fr_SettReader);
+    B_Save->setObjectName(QStringLiteral("B_Save"));
+    B_Save->setProperty("primary", true);
+    B_Save->setIcon(QIcon(QStringLiteral(":/icons/save.svg")));
+    auto *g = new QGridLayout(Fr_SettReader);
+    g->setContentsMargins(24, 18, 24, 18);
+    g->addWidget(Label28, 0, 0);
+    g->addWidget(T_Port, 0, 1);
+    g->addWidget(L_Port, 0, 2);
+    g->addWidget(B_Save, 1, 1, 1, 2);
+    Fr_SettReader->hide();
+
+    Image3->lower();
+
+    connect(C_Show, &QCheckBox::clicked, this, [this](bool on) {
+        T_Pass->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password);
+    });
+    connect(T_Email, &QLineEdit::returnPressed, this, [this] { T_Pass->setFocus(); });
+    connect(T_Pass, &QLineEdit::returnPressed, this, [this] { B_Login->setFocus(); });
+    connect(B_Login, &QPushButton::clicked, this, &VL_Login::Proses_Login);
+    B_Login->installEventFilter(this);
+    B_Close->installEventFilter(this);
+    connect(B_Close, &QPushButton::clicked, this, [this] {
+        if (Fr_SettReader->isVisible()) {
+            Fr_SettReader->hide();
+            T_Email->setEnabled(true);
+            T_Pass->setEnabled(true);
+            B_Login->setEnabled(true);
+            B_Setting->show();
+        } else {
+            endProgram();
+        }
+    });
+}
+
+void VL_Login::endProgram()
+{
+    closeRequested = true;
+    ExternalPrograms::instance().endProgram();
+}
+
+bool VL_Login::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (watched == B_Login) {
+                Proses_Login();
+                return true;
+            }
+            if (watched == B_Close) {
+                endProgram();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void VL_Login::Kosong()
+{
+    T_Email->clear();
+    T_Pass->clear();
+    C_Show->setChecked(false);
+    T_Pass->setEchoMode(QLineEdit::Password);
+}
+
+void VL_Login::focusEmail() { T_Email->setFocus(); }
+
+void VL_Login::FitBackground()
+{
+    Image3->setGeometry(0, 0, width(), height());
+    Image3->lower();
+}
+
+void VL_Login::LayoutLoginPanel()
+{
+    const int gap = 20;
+    const int w = width();
+    const int h = height();
+    Logo->move((w - Logo->width()) / 2, (h - (Logo->height() + gap + Fr_Login->height())) / 2);
+    Fr_Login->move((w - Fr_Login->width()) / 2, Logo->y() + Logo->height() + gap);
+}
+
+void VL_Login::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    LayoutLoginPanel();
+    FitBackground();
+    if (Fr_SettReader->isVisible())
+        Fr_SettReader->move((width() - Fr_SettReader->width()) / 2, Logo->y() + Logo->height());
+}
+
+QString VL_Login::GetWorkstationName()
+{
+    const QString name = QHostInfo::localHostName();
+    return name.isEmpty() ? QStringLiteral("Gagal mendeteksi nama PC") : name;
+}
+
+void VL_Login::Cek_Versi()
+{
+    Connection::OpenConnection2();
+    const SqlRows rows = Sql::select(Connection::db2(), QStringLiteral("SELECT * FROM dekstopupdate WHERE versi= ? "),
+                                     {L_Ver->text()});
+    // Only a version check that ran and found nothing sends the desk to the updater.
+    if (rows.ok && rows.isEmpty())
+        Update_Sys();
+}
+
+void VL_Login::Update_Sys()
+{
+    const QString path = ProgramFolder::file(QStringLiteral("Update.exe"));
+    if (!QFileInfo::exists(path)) {
+        Dialogs::info(QStringLiteral("Can't Find Update.exe") + path, QStringLiteral("Error"));
+        return;
+    }
+    if (ExternalPrograms::instance().startDetached(path, {})) {
+        endProgram();
+        return;
+    }
+    Dialogs::info(QStringLiteral("Can't Open Update System") + QStringLiteral("0"), QStringLiteral("Error"));
+}
+
+void VL_Login::Proses_Login()
+{
+    Connection::OpenConnection2();
+    if (T_Email->text().isEmpty()) {
+        Dialogs::info(QStringLiteral("Masukkan E-Mail anda untuk Login"));
+        T_Email->setFocus();
+        return;
+    }
+    if (!T_Email->text().contains('@')) {
+        Dialogs::info(QStringLiteral("Masukkan E-Mail yang valid"));
+        T_Email->setFocus();
+        return;
+    }
+    if (T_Pass->text().isEmpty()) {
+        Dialogs::info(QStringLiteral("Masukkan Password anda untuk Login"));
+        T_Pass->setFocus();
+        return;
+    }
+    QSqlDatabase db = Connection::db2();
+    const SqlRows byEmail = Sql::select(db, QStringLiteral("SELECT * FROM user WHERE email = ? "), {T_Email->text()});
+    if (byEmail.isEmpty()) {
+        Dialogs::info(QStringLiteral("Email yang anda masukkan tidak terdaftar"));
+        T_Email->setFocus();
+        return;
+    }
+    // The digest is computed by the server, so passwords stored by the web back office match.
+    const SqlRows user = Sql::select(db, QStringLiteral("SELECT * FROM user WHERE email = ? AND password = MD5(?)"),
+                                     {T_Email->text(), T_Pass->text()});
+    if (user.isEmpty()) {
+        Dialogs::info(QStringLiteral("Password yang anda masukkan Salah!!"));
+        T_Pass->setFocus();
+        return;
+    }
+    hide();
+    mw->vlHeader->signIn(user.text(QStringLiteral("is_admin")), user.text(QStringLiteral("firstname")),
+                         L_StatusReader->text(), L_StatusReader->palette());
+}

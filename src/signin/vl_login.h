@@ -1,0 +1,65 @@
+#pragma once
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+
+class Velmora;
+
+// The sign-in screen: e-mail and password, the workstation name, the version check and the
+// card reader's port setting.
+class VL_Login : public QWidget {
+    Q_OBJECT
+public:
+    VL_Login(Velmora *mainWindow, QWidget *parent);
+
+    QLabel *Image3 = nullptr;
+    QLabel *Logo = nullptr;
+    QFrame *Fr_Login = nullptr;
+    QLineEdit *T_Email = nullptr;
+    QLineEdit *T_Pass = nullptr;
+    QCheckBox *C_Show = nullptr;
+    QPushButton *B_Login = nullptr;
+    QPushButton *B_Close = nullptr;
+    QPushButton *B_Setting = nullptr;
+    QPushButton *L_StatusReader = nullptr;
+    QLabel *L_IP = nullptr;
+    QLabel *L_Ver = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label3 = nullptr;
+    QLabel *Label4 = nullptr;
+    QLabel *Label5 = nullptr;
+    QFrame *Fr_SettReader = nullptr;
+    QComboBox *T_Port = nullptr;
+    QLabel *L_Port = nullptr;
+    QPushButton *B_Save = nullptr;
+    QLabel *Label28 = nullptr;
+
+    void Kosong();
+    void FitBackground();
+    void LayoutLoginPanel();
+    void focusEmail();
+    // The window may close only after the login screen's close button asked for it.
+    bool closingAllowed() const { return closeRequested; }
+
+    // Filled in by the sign-in work.
+    void Proses_Login();
+    void Cek_Versi();
+    void Update_Sys();
+    static QString GetWorkstationName();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    Velmora *mw;
+    bool closeRequested = false;
+
+private:
+    void buildControls();
+    void endProgram();
+};

@@ -1,0 +1,47 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariantList>
+
+// A fresh database of its own for one test suite on the private test server that the test
+// command starts, with My.ini written into a temporary program folder pointing at it.
+class TestDatabase {
+public:
+    explicit TestDatabase(const QString &suiteName);
+    ~TestDatabase();
+
+    bool ok() const { return ready; }
+    QString error() const { return problem; }
+    QString name() const { return dbName; }
+    QString programFolder() const { return folder.path(); }
+
+    // Drops every table and loads the schema again (and the demo hotel when asked).
+    bool reset(bool withDemo = false);
+    // Runs a file of statements through the command-line client.
+    bool runFile(const QString &path);
+    bool runSql(const QString &sql);
+    // An independent connection (not the program's) for checking and arranging rows.
+    QSqlDatabase admin();
+    // Shorthands on the admin connection; fail loudly in the test log.
+    bool exec(const QString &sql, const QVariantList &params = {});
+    QString text(const QString &sql, const QVariantList &params = {});
+    qint64 number(const QString &sql, const QVariantList &params = {});
+
+    // Writes My.ini (CR LF) in the program folder for this database; extra lines may be added.
+    void writeSettings(const QString &server, const QString &port, const QString &database);
+    void writeSettings();
+
+    static QString host();
+    static QString port();
+    static QString user();
+    static QString password();
+    static QString sourceDir();
+
+private:
+    QString client(const QStringList &args, const QByteArray &input, bool *ok);
+    QTemporaryDir folder;
+    QString dbName;
+    QString problem;
+    bool ready = false;
+};

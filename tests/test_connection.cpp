@@ -1,0 +1,125 @@
+// The two connections against the real server: quotes stored as typed, an unreachable server,
+// reuse and recovery, transactions that retry, counts by COUNT(*).
+#include "app/dialogs.h"
+#include "data/connection.h"
+#include "data/sql.h"
+#include "support/testdb.h"
+#include <QTest>
+#include <QTcpServer>
+
+class TestConnection : public QObject {
+    Q_OBJECT
+    TestDatabase *db = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        db = new TestDatabase(QStringLiteral("connection"));
+        QVERIFY2(db->ok(), qPrintable(db->error()));
+    }
+    void cleanupTestCase() { delete db; }
+    void init() { db->writeSettings(); }
+
+    void quotesAreStoredAsTyped()
+    {
+        Dialogs::Recorder dialogs;
+        QVERIFY(Connection::OpenConnection2());
+        const QString name = QString::fromUtf8("Zoë O'Brien'); DROP TABLE customerinfo; -- ? \\");
+        const QString phone = QStringLiteral("08'12");
+        const Sql::Result r = Sql::exec(Connection::db2(),
+            QStringLiteral("INSERT INTO customerinfo(customernumber,firstname,lastname,pitype,pid,cust_phone,pass,signupdate) "
+                           "VALUES (?,?,?,?,?,?,MD5(?),?)"),
+            {QStringLiteral("'001"), name, QStringLiteral("d'Arc"), QStringLiteral("K'TP"), QStringLiteral("'"), phone,
+             phone, QStringLiteral("2025-03-23")});
+        QVERIFY2(r.ok, qPrintable(r.error));
+        const SqlRows rows = Sql::select(Connection::db2(),
+            QStringLiteral("select * from customerinfo where cust_phone = ?"), {phone});
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.text(QStringLiteral("FIRSTNAME")), name);
+        QCOMPARE(rows.text(QStringLiteral("LastName")), QStringLiteral("d'Arc"));
+        QCOMPARE(rows.text(QStringLiteral("customernumber")), QStringLiteral("'001"));
+        QCOMPARE(rows.text(QStringLiteral("pid")), QStringLiteral("'"));
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    void unreachableServerIsReportedAndProgramGoesOn()
+    {
+        // A port nobody listens on: take a free one and close it again.
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const QString deadPort = QString::number(probe.serverPort());
+        probe.close();
+        db->writeSettings(QStringLiteral("127.0.0.1"), deadPort, db->name());
+
+        Dialogs::Recorder dialogs;
+        QVERIFY(!Connection::OpenConnection2());
+        QVERIFY(!Connection::OpenConnection1());
+        QCOMPARE(dialogs.shown.size(), 2);
+        for (const Dialogs::Shown &s : dialogs.shown) {
+            QCOMPARE(s.text, QStringLiteral("Tidak ada koneksi ke database..!"));
+            QCOMPARE(s.title, QStringLiteral("Informasi"));
+            QCOMPARE(s.kind, Dialogs::Kind::Information);
+        }
+        // Statements on the closed connection fail quietly instead of ending the program.
+        QVERIFY(!Sql::exec(Connection::db2(), QStringLiteral("SELECT 1")).ok);
+        QCOMPARE(Sql::count(Connection::db2(), QStringLiteral("SELECT COUNT(*) FROM user")), qint64(-1));
+
+        // The server is back (settings mended): the next re-open connects.
+        db->writeSettings();
+        dialogs.clear();
+        QVERIFY(Connection::OpenConnection2());
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    void reopenReusesAnAnsweringConnection()
+    {
+        Dialogs::Recorder dialogs;
+        QVERIFY(Connection::OpenConnection2());
+        const qint64 id1 = Sql::scalar(Connection::db2(), QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
+        QVERIFY(Connection::OpenConnection2());
+        const qint64 id2 = Sql::scalar(Connection::db2(), QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
+        QCOMPARE(id2, id1);
+        // A connection killed on the server is replaced at the next re-open.
+        QVERIFY(db->exec(QStringLiteral("KILL %1").arg(id1)));
+        QVERIFY(Connection::OpenConnection2());
+        const qint64 id3 = Sql::scalar(Connection::db2(), QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
+        QVERIFY(id3 != id1 && id3 > 0);
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    void failedTransactionLeavesNothing()
+    {
+        QVERIFY(Connection::OpenConnection2());
+        QSqlDatabase c = Connection::db2();
+        QString error;
+        const bool ok = Sql::transaction(c, [&] {
+            if (!Sql::exec(c, QStringLiteral("INSERT INTO tbl_reader(id,port) VALUES (?,?)"), {"WS-T", "3"}).ok)
+                return false;
+            return Sql::exec(c, QStringLiteral("INSERT INTO no_such_table VALUES (1)")).ok;
+        }, &error);
+        QVERIFY(!ok);
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(db->number(QStringLiteral("SELECT COUNT(*) FROM tbl_reader WHERE id = 'WS-T'")), qint64(0));
+    }
+
+    void duplicateKeyIsRetried()
+    {
+        QVERIFY(Connection::OpenConnection2());
+        QSqlDatabase c = Connection::db2();
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM tbl_guestpayments")));
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO tbl_guestpayments(bookedid,invoice) VALUES (1,'000001')")));
+        // The first attempt draws a number another workstation took meanwhile; the retry draws again.
+        int attempts = 0;
+        const bool ok = Sql::transaction(c, [&] {
+            ++attempts;
+            const QString invoice = attempts == 1 ? QStringLiteral("000001") : QStringLiteral("000002");
+            return Sql::exec(c, QStringLiteral("INSERT INTO tbl_guestpayments(bookedid,invoice) VALUES (2,?)"), {invoice}).ok;
+        });
+        QVERIFY(ok);
+        QCOMPARE(attempts, 2);
+        QCOMPARE(db->number(QStringLiteral("SELECT COUNT(*) FROM tbl_guestpayments")), qint64(2));
+    }
+};
+
+QTEST_MAIN(TestConnection)
+#include "test_connection.moc"
