@@ -30,7 +30,7 @@ case "$cmd" in
       # Throw-away test server: durability is not wanted, speed is.
       extra+=(--innodb-flush-log-at-trx-commit=0 --sync-binlog=0 --innodb-doublewrite=0)
     fi
-    mariadbd --no-defaults --datadir="$DATA/db" --socket="$SOCK" --pid-file="$DATA/mysqld.pid" \
+    setsid mariadbd --no-defaults --datadir="$DATA/db" --socket="$SOCK" --pid-file="$DATA/mysqld.pid" \
       --port="$port" --bind-address=127.0.0.1 --skip-name-resolve --user="$RUN_AS" \
       --log-error="$DATA/error.log" --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
       --innodb-buffer-pool-size=256M --max-connections=500 "${extra[@]}" >/dev/null 2>&1 &

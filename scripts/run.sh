@@ -8,6 +8,7 @@ BIN="$ROOT/build/velmora"
 INI="$(dirname "$BIN")/My.ini"
 PORT="${VELMORA_DEMO_PORT:-3307}"
 
+started_demo=0
 server_in_ini=""
 if [ -f "$INI" ]; then
   server_in_ini="$(grep -i '^server=' "$INI" | head -1 | cut -d= -f2- | tr -d '\r')"
@@ -15,11 +16,18 @@ if [ -f "$INI" ]; then
 fi
 if [ -z "$server_in_ini" ] || { [ "$server_in_ini" = "127.0.0.1" ] && [ "${port_in_ini:-}" = "$PORT" ]; }; then
   "$ROOT/scripts/demo-db.sh" "$PORT"
+  started_demo=1
   # Written with CR LF line ends, as the settings file always has been.
   printf '[Konfig]\r\nSERVER=127.0.0.1\r\nDATABASE=velmora\r\nUSER=velmora\r\nPASSWORD=velmora-demo\r\nPORT=%s\r\n' "$PORT" >"$INI"
 fi
 
+status=0
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1366x768x24" "$BIN"
+  echo "No display: running under Xvfb (1366x768)."
+  xvfb-run -a -s "-screen 0 1366x768x24" "$BIN" || status=$?
+else
+  "$BIN" || status=$?
 fi
-exec "$BIN"
+# The private demo server is stopped cleanly when the program ends.
+if [ "$started_demo" = 1 ]; then "$ROOT/scripts/db.sh" stop demo; fi
+exit "$status"

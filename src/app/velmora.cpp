@@ -1,5 +1,6 @@
 #include "app/velmora.h"
 #include "app/captions.h"
+#include "app/resources.h"
 #include "app/vl_header.h"
 #include "cards/vl_print.h"
 #include "lists/vl_bookinglist.h"
@@ -16,6 +17,7 @@
 
 Velmora::Velmora(QWidget *parent) : QMainWindow(parent)
 {
+    initVelmoraResources();
     setObjectName(QStringLiteral("Velmora"));
     setWindowTitle(Caption::Initial);
     setWindowIcon(QIcon(QStringLiteral(":/img/velmora.svg")));

@@ -69,7 +69,7 @@ void VL_Login::buildControls()
     B_Login = new QPushButton(QStringLiteral("Login"), Fr_Login);
     B_Login->setObjectName(QStringLiteral("B_Login"));
     B_Login->setProperty("primary", true);
-    B_Login->setIcon(QIcon(QStringLiteral(":/icons/login.svg")));
+    B_Login->setIcon(QIcon(QStringLiteral(":/icons/login-light.svg")));
     B_Login->setMinimumHeight(38);
     B_Close = new QPushButton(Fr_Login);
     B_Close->setObjectName(QStringLiteral("B_Close"));
@@ -103,10 +103,9 @@ void VL_Login::buildControls()
     top->addWidget(B_Close, 0, Qt::AlignTop);
 
     auto *foot = new QHBoxLayout;
-    foot->addWidget(L_IP);
-    foot->addStretch(1);
     foot->addWidget(Label5);
     foot->addWidget(L_Ver);
+    foot->addStretch(1);
 
     auto *v = new QVBoxLayout(Fr_Login);
     v->setContentsMargins(28, 24, 28, 18);
@@ -122,6 +121,7 @@ void VL_Login::buildControls()
     v->addWidget(B_Login);
     v->addWidget(L_StatusReader);
     v->addStretch(1);
+    v->addWidget(L_IP);
     v->addLayout(foot);
 
     // Reader port panel, shown in place of the sign-in fields.
@@ -139,7 +139,7 @@ void VL_Login::buildControls()
     B_Save = new QPushButton(QStringLiteral("Save"), Fr_SettReader);
     B_Save->setObjectName(QStringLiteral("B_Save"));
     B_Save->setProperty("primary", true);
-    B_Save->setIcon(QIcon(QStringLiteral(":/icons/save.svg")));
+    B_Save->setIcon(QIcon(QStringLiteral(":/icons/save-light.svg")));
     auto *g = new QGridLayout(Fr_SettReader);
     g->setContentsMargins(24, 18, 24, 18);
     g->addWidget(Label28, 0, 0);
