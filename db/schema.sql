@@ -156,6 +156,13 @@ CREATE TABLE IF NOT EXISTS booked_temp (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- Payments and accounts ------------------------------------------------------------------------
+-- Booking numbers handed out to stays not yet stored (the cart is keyed by the number before
+-- booked_info holds it): a number is claimed once, so two workstations never share a cart.
+CREATE TABLE IF NOT EXISTS booking_number_claim (
+  booking_number VARCHAR(20) NOT NULL PRIMARY KEY,
+  claimed_at DATETIME NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
 CREATE TABLE IF NOT EXISTS tbl_guestpayments (
   id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
   bookedid INT NOT NULL,

@@ -24,6 +24,8 @@ QLineEdit, QComboBox, QDateTimeEdit, QSpinBox, QTextEdit, QPlainTextEdit {
     background: #ffffff; border: 1px solid #c4ceda; border-radius: 6px; padding: 4px 6px; min-height: 22px;
 }
 QLineEdit:focus, QComboBox:focus, QDateTimeEdit:focus, QSpinBox:focus { border: 1px solid #2f6ea5; }
+QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 22px; border: none; }
+QComboBox::down-arrow { image: url(:/icons/chevron-down.svg); width: 12px; height: 12px; }
 QLineEdit:disabled, QComboBox:disabled, QDateTimeEdit:disabled { background: #eef1f4; color: #7b8794; }
 QPushButton {
     background: #ffffff; border: 1px solid #c4ceda; border-radius: 6px; padding: 6px 12px;

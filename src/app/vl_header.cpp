@@ -5,9 +5,16 @@
 #include "app/externalprograms.h"
 #include "app/velmora.h"
 #include "data/formatting.h"
+#include "data/programfolder.h"
 #include "data/status.h"
+#include "cards/vl_print.h"
+#include "lists/vl_bookinglist.h"
 #include "lists/vl_dashboard.h"
+#include "lists/vl_pending.h"
+#include "lists/vl_statusroom.h"
+#include "masterdata/vl_add.h"
 #include "signin/vl_login.h"
+#include "stay/vl_booking.h"
 #include <QHBoxLayout>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -16,19 +23,25 @@ VL_Header::VL_Header(Velmora *mainWindow, QWidget *parent) : QWidget(parent), mw
 {
     setObjectName(QStringLiteral("VL_Header"));
     setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QStringLiteral(
+        "QLabel { background: transparent; }"
+        "QLabel[navCaption=\"true\"] { font-size: 11px; }"
+        "QLabel:disabled { color: #8ea2b6; }"
+        "QLabel#L_Waktu { font-size: 17px; font-weight: bold; }"
+        "QLabel#L_Tanggal { font-size: 13px; }"));
     Fr_Header = new QFrame(this);
     Fr_Header->setObjectName(QStringLiteral("Fr_Header"));
     Fr_Header->resize(twips(18495), twips(1455));
 
-    B_Dash = navButton("B_Dash", "dashboard", QStringLiteral("Dashboard"), 120);
-    B_Resev = navButton("B_Resev", "checkin", QStringLiteral("Direct check in"), 1440);
-    B_Booking = navButton("B_Booking", "booking", QStringLiteral("Booking list"), 2760);
-    B_Status = navButton("B_Status", "rooms", QStringLiteral("Room status"), 4080);
-    B_Pendingan = navButton("B_Pendingan", "pending", QStringLiteral("Payment pending"), 5400);
-    B_Meeting = navButton("B_Meeting", "meeting", QStringLiteral("Meeting"), 6720);
-    B_Break = navButton("B_Break", "breakfast", QStringLiteral("Breakfast packages"), 8040);
-    B_ReadCard = navButton("B_ReadCard", "card", QStringLiteral("Card status"), 9360);
-    B_Setting = navButton("B_Setting", "web", QStringLiteral("Web back office"), 10680);
+    B_Dash = navButton("B_Dash", "dashboard", QStringLiteral("Dashboard"), QStringLiteral("Dashboard"), 120);
+    B_Resev = navButton("B_Resev", "checkin", QStringLiteral("Check In"), QStringLiteral("Direct check in"), 1440);
+    B_Booking = navButton("B_Booking", "booking", QStringLiteral("Bookings"), QStringLiteral("Booking list"), 2760);
+    B_Status = navButton("B_Status", "rooms", QStringLiteral("Rooms"), QStringLiteral("Room status"), 4080);
+    B_Pendingan = navButton("B_Pendingan", "pending", QStringLiteral("Pending"), QStringLiteral("Payment pending"), 5400);
+    B_Meeting = navButton("B_Meeting", "meeting", QStringLiteral("Meeting"), QStringLiteral("Meeting"), 6720);
+    B_Break = navButton("B_Break", "breakfast", QStringLiteral("Breakfast"), QStringLiteral("Breakfast packages"), 8040);
+    B_ReadCard = navButton("B_ReadCard", "card", QStringLiteral("Card"), QStringLiteral("Card status"), 9360);
+    B_Setting = navButton("B_Setting", "web", QStringLiteral("Web Office"), QStringLiteral("Web back office"), 10680);
 
     Fr_Date = new QFrame(Fr_Header);
     Fr_Date->setObjectName(QStringLiteral("Fr_Date"));
@@ -70,6 +83,8 @@ VL_Header::VL_Header(Velmora *mainWindow, QWidget *parent) : QWidget(parent), mw
     B_Close->setIcon(QIcon(QStringLiteral(":/icons/logout-light.svg")));
     B_Close->setIconSize(QSize(22, 22));
     B_Close->setToolTip(QStringLiteral("Sign out"));
+    B_Close->setProperty("nav", true);
+    B_Close->setCursor(Qt::PointingHandCursor);
     B_Close->setGeometry(twips(18495) - 48, 8, 40, 40);
 
     T_Date = new QTimer(this);
@@ -98,16 +113,32 @@ VL_Header::VL_Header(Velmora *mainWindow, QWidget *parent) : QWidget(parent), mw
     T_Date_Timer();
 }
 
-QPushButton *VL_Header::navButton(const char *name, const char *icon, const QString &tip, int leftTwips)
+QPushButton *VL_Header::navButton(const char *name, const char *icon, const QString &caption, const QString &tip,
+                                  int leftTwips)
 {
+    // The button itself carries no text; its picture and a short caption sit inside it and let
+    // clicks through, so hover and pressed colours stay the button's own.
     auto *b = new QPushButton(Fr_Header);
     b->setObjectName(QString::fromLatin1(name));
     b->setProperty("nav", true);
-    b->setIcon(QIcon(QStringLiteral(":/icons/%1-light.svg").arg(QString::fromLatin1(icon))));
-    b->setIconSize(QSize(30, 30));
     b->setToolTip(tip);
-    b->setText(tip.section(' ', 0, 0));
+    b->setCursor(Qt::PointingHandCursor);
     b->setGeometry(twips(leftTwips), 6, twips(1200), twips(1380) - 12);
+    auto *picture = new QLabel(b);
+    picture->setPixmap(QIcon(QStringLiteral(":/icons/%1-light.svg").arg(QString::fromLatin1(icon))).pixmap(28, 28));
+    picture->setAlignment(Qt::AlignCenter);
+    auto *text = new QLabel(caption, b);
+    text->setProperty("navCaption", true);
+    text->setAlignment(Qt::AlignCenter);
+    for (QLabel *l : {picture, text}) {
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+        l->setObjectName(QString::fromLatin1(name) + (l == picture ? QStringLiteral("_Picture") : QStringLiteral("_Caption")));
+    }
+    auto *v = new QVBoxLayout(b);
+    v->setContentsMargins(2, 10, 2, 8);
+    v->setSpacing(4);
+    v->addWidget(picture, 1);
+    v->addWidget(text);
     return b;
 }
 
@@ -156,20 +187,91 @@ void VL_Header::T_Date_Timer()
     L_Waktu->setText(DateText::time(now));
 }
 
+void VL_Header::openScreen(QWidget *screen, const QString &modeTitle, bool captionFirst,
+                           const std::function<void()> &loaders)
+{
+    if (captionFirst)
+        mw->setMode(modeTitle);
+    // Disabled before the loaders run: a loader that gives up hands back to the dashboard,
+    // which enables the bar again.
+    setEnabled(false);
+    mw->bringToFront(screen);
+    loaders();
+    if (!screen->isVisibleTo(mw))
+        return;
+    if (!captionFirst)
+        mw->setMode(modeTitle);
+}
+
 void VL_Header::B_Dash_Click()
 {
-    mw->bringToFront(mw->vlDashboard);
+    VL_Dashboard *d = mw->vlDashboard;
+    mw->bringToFront(d);
+    d->Cari_Booking();
+    d->Cari_AllBooking();
+    d->Cari_Checkout();
+    d->Cari_Checkin();
+    d->Cari_Pending();
+    d->Panggil_CheckinAll();
+    d->T_Cari->clear();
+    d->T_Cari->setFocus();
     mw->setMode(Caption::Dashboard);
 }
 
-void VL_Header::B_Resev_Click() {}
-void VL_Header::B_Booking_Click() {}
-void VL_Header::B_Status_Click() {}
-void VL_Header::B_Pendingan_Click() {}
-void VL_Header::B_Meeting_Click() { Dialogs::info(QStringLiteral("Waiting for Update System"), QStringLiteral("Velmora Front Office")); }
-void VL_Header::B_Break_Click() {}
-void VL_Header::B_ReadCard_Click() {}
-void VL_Header::B_Setting_Click() {}
+void VL_Header::B_Resev_Click()
+{
+    openScreen(mw->vlBooking, Caption::DirectCheckIn, true, [this] { mw->vlBooking->Run_Checkin(); });
+}
+
+void VL_Header::B_Booking_Click()
+{
+    openScreen(mw->vlBookingList, Caption::BookingList, true, [this] {
+        VL_BookingList *b = mw->vlBookingList;
+        b->Cari_Booking();
+        b->Cari_AllBooking();
+        b->Panggil_CheckinAll();
+        b->T_Cari->clear();
+        b->T_Cari->setFocus();
+    });
+}
+
+void VL_Header::B_Status_Click()
+{
+    openScreen(mw->vlStatusRoom, Caption::RoomStatus, true, [] {});
+}
+
+void VL_Header::B_Pendingan_Click()
+{
+    openScreen(mw->vlPending, Caption::PaymentPending, false, [] {});
+}
+
+void VL_Header::B_Meeting_Click()
+{
+    Dialogs::info(QStringLiteral("Waiting for Update System"), QStringLiteral("Velmora Front Office"));
+}
+
+void VL_Header::B_Break_Click()
+{
+    openScreen(mw->vlAdd, Caption::AdditionalPrice, false, [] {});
+}
+
+void VL_Header::B_ReadCard_Click()
+{
+    openScreen(mw->vlPrint, Caption::CardStatus, true, [this] {
+        // Reading a card only: writing and erasing belong to a stay.
+        VL_Print *p = mw->vlPrint;
+        p->B_Card->hide();
+        p->B_Delete->hide();
+        p->B_Search->show();
+    });
+}
+
+void VL_Header::B_Setting_Click()
+{
+    if (!ExternalPrograms::instance().openWebPage(BackOfficeUrl))
+        Dialogs::exclamation(QStringLiteral("Google Chrome is not found in the default location."),
+                             QStringLiteral("Error"));
+}
 
 void VL_Header::B_Close_Click()
 {
@@ -177,4 +279,16 @@ void VL_Header::B_Close_Click()
         mw->Form_Load();
 }
 
-void VL_Header::Timer1_Timer() {}
+void VL_Header::Timer1_Timer()
+{
+    VL_Dashboard *d = mw->vlDashboard;
+    if (!d->isVisibleTo(mw))
+        return;
+    // The reload after the message decides afresh; meanwhile no second alarm can start.
+    Timer1->stop();
+    ExternalPrograms &player = ExternalPrograms::instance();
+    player.playLoop(ProgramFolder::file(QStringLiteral("checkout.mp3")));
+    Dialogs::info(QStringLiteral("Number Color Blue Time is Check Out"), QStringLiteral("Check Out Room"));
+    player.stopSound();
+    d->Panggil_CheckinAll();
+}

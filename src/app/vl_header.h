@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 
 class Velmora;
 
@@ -62,10 +63,18 @@ public:
     // Re-enables the bar; the close buttons of the working screens call this before B_Dash_Click.
     void enableBar() { setEnabled(true); }
 
+    // The hotel's web back office, opened by B_Setting.
+    static inline const QString BackOfficeUrl = QStringLiteral("https://backoffice.velmora.example/login");
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QPushButton *navButton(const char *name, const char *icon, const QString &tip, int leftTwips);
+    // Shows a working screen under the bar with the bar disabled; the caption is set before or
+    // after the screen's loaders as each opener needs.
+    void openScreen(QWidget *screen, const QString &modeTitle, bool captionFirst,
+                    const std::function<void()> &loaders);
+    QPushButton *navButton(const char *name, const char *icon, const QString &caption, const QString &tip,
+                           int leftTwips);
     Velmora *mw;
 };

@@ -137,6 +137,8 @@ PagedList::PagedList(const PagedListSpec &s, QTableWidget *g, QLabel *t, QLineEd
     grid->verticalHeader()->setVisible(false);
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->horizontalHeader()->setHighlightSections(false);
+    // Two-word headers ("Booking Status") break onto a second line instead of being cut off.
+    grid->horizontalHeader()->setMinimumHeight(2 * grid->fontMetrics().height() + 14);
     grid->setFocusPolicy(Qt::StrongFocus);
     grid->installEventFilter(new FocusWatcher(this, this));
     connect(grid, &QTableWidget::cellClicked, this, [this](int row, int) { Db_Checkin_Click(row); });
@@ -164,7 +166,7 @@ void PagedList::Aktif_Checkin()
     grid->setHorizontalHeaderLabels(headers);
     for (int c = 0; c < 12; ++c) {
         if (QTableWidgetItem *h = grid->horizontalHeaderItem(c))
-            h->setTextAlignment(Qt::AlignCenter);
+            h->setTextAlignment(Qt::AlignCenter | Qt::TextWordWrap);
     }
 }
 

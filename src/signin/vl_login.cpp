@@ -3,6 +3,8 @@
 #include "app/externalprograms.h"
 #include "app/velmora.h"
 #include "app/vl_header.h"
+#include "cards/deviceinventory.h"
+#include "cards/readerstore.h"
 #include "cards/vl_print.h"
 #include "data/connection.h"
 #include "data/programfolder.h"
@@ -131,7 +133,7 @@ void VL_Login::buildControls()
     Fr_SettReader->resize(420, 150);
     Label28 = new QLabel(QStringLiteral("Port Reader"), Fr_SettReader);
     Label28->setObjectName(QStringLiteral("Label28"));
-    T_Port = new QComboBox(Fr_SettReader);
+    T_Port = new DropDown(Fr_SettReader);
     T_Port->setObjectName(QStringLiteral("T_Port"));
     T_Port->setToolTip(QStringLiteral("Tekan Enter"));
     L_Port = new QLabel(Fr_SettReader);
@@ -169,6 +171,7 @@ void VL_Login::buildControls()
             endProgram();
         }
     });
+    connectReaderPanel();
 }
 
 void VL_Login::endProgram()
@@ -295,4 +298,71 @@ void VL_Login::Proses_Login()
     hide();
     mw->vlHeader->signIn(user.text(QStringLiteral("is_admin")), user.text(QStringLiteral("firstname")),
                          L_StatusReader->text(), L_StatusReader->palette());
+}
+
+void VL_Login::connectReaderPanel()
+{
+    connect(B_Setting, &QPushButton::clicked, this, &VL_Login::B_Setting_Click);
+    connect(T_Port, &DropDown::dropDown, this, &VL_Login::T_Port_DropDown);
+    connect(T_Port, &QComboBox::activated, this, &VL_Login::T_Port_Click);
+    connect(B_Save, &QPushButton::clicked, this, &VL_Login::B_Save_Click);
+    // The encoder link lives on the card screen, which is made after this one.
+    connect(L_StatusReader, &QPushButton::clicked, this, [this] {
+        if (mw && mw->vlPrint)
+            mw->vlPrint->ConfigureSerialPort();
+    });
+}
+
+void VL_Login::B_Setting_Click()
+{
+    Fr_SettReader->show();
+    T_Email->setEnabled(false);
+    T_Pass->setEnabled(false);
+    B_Login->setEnabled(false);
+    B_Setting->hide();
+    L_Port->clear();
+    // The sign-in panel goes behind the port panel, still in front of the background.
+    Fr_Login->lower();
+    Image3->lower();
+    Fr_SettReader->raise();
+    Fr_SettReader->move((width() - Fr_SettReader->width()) / 2, Logo->y() + Logo->height());
+    T_Port->setFocus();
+}
+
+void VL_Login::T_Port_DropDown()
+{
+    T_Port->empty();
+    T_Port->addItems(DeviceInventory::ch340Ports());
+    // Nothing is chosen until the clerk picks a port.
+    T_Port->setCurrentIndex(-1);
+}
+
+void VL_Login::T_Port_Click()
+{
+    L_Port->setText(DeviceInventory::storedPort(T_Port->currentText()));
+}
+
+void VL_Login::B_Save_Click()
+{
+    Connection::OpenConnection1();
+    if (T_Port->currentText().isEmpty() || L_Port->text().isEmpty()) {
+        Dialogs::info(QStringLiteral("Select Port Reader"));
+        T_Port->setFocus();
+        return;
+    }
+    QString error;
+    if (!ReaderStore::save(Connection::db1(), Connection::db2(), L_IP->text(), L_Port->text(), &error)) {
+        Dialogs::critical(QStringLiteral("The card reader port could not be saved.\n") + error);
+        return;
+    }
+    Dialogs::info(QStringLiteral("Card Reader Connected"), QStringLiteral("Velmora Front Office"));
+    if (mw && mw->vlPrint)
+        mw->vlPrint->ConfigureSerialPort();
+    Fr_SettReader->hide();
+    T_Email->setEnabled(true);
+    T_Pass->setEnabled(true);
+    B_Login->setEnabled(true);
+    B_Setting->show();
+    T_Email->setFocus();
+    L_Port->clear();
 }

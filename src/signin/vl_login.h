@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
+#include "stay/dropdown.h"
 
 class Velmora;
 
@@ -34,7 +35,7 @@ public:
     QLabel *Label4 = nullptr;
     QLabel *Label5 = nullptr;
     QFrame *Fr_SettReader = nullptr;
-    QComboBox *T_Port = nullptr;
+    DropDown *T_Port = nullptr;
     QLabel *L_Port = nullptr;
     QPushButton *B_Save = nullptr;
     QLabel *Label28 = nullptr;
@@ -52,6 +53,15 @@ public:
     void Update_Sys();
     static QString GetWorkstationName();
 
+    // Card reader port panel.
+    void B_Setting_Click();
+    // Refills T_Port with the ports of attached CH340 devices as the list drops down.
+    void T_Port_DropDown();
+    // An item chosen: L_Port = the port as tbl_reader stores it.
+    void T_Port_Click();
+    // Stores the chosen port for this workstation and configures the encoder link with it.
+    void B_Save_Click();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -61,5 +71,6 @@ protected:
 
 private:
     void buildControls();
+    void connectReaderPanel();
     void endProgram();
 };

@@ -1,0 +1,23 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+
+// The encoder port each workstation uses (table tbl_reader, one row per workstation name).
+namespace ReaderStore {
+
+struct Stored {
+    bool ok = false;      // the look-up ran
+    bool found = false;   // the workstation has a row
+    QString port;
+    QString error;
+};
+
+// "SELECT * FROM tbl_reader where id = ? ORDER BY id ASC"
+Stored find(QSqlDatabase db, const QString &workstation);
+
+// Inserts the workstation's row the first time and updates its port afterwards. The row is looked
+// up on lookupDb and written on writeDb. Returns false (with *error) when nothing was stored.
+bool save(QSqlDatabase lookupDb, QSqlDatabase writeDb, const QString &workstation, const QString &port,
+          QString *error = nullptr);
+
+}

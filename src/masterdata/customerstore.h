@@ -1,0 +1,43 @@
+#pragma once
+#include "data/sql.h"
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+// A guest as the registration screen collects it.
+struct NewGuest {
+    QString title;       // "Mr", "Ms", "Mrs", "Dr" or "Engineer"
+    QString firstName;   // already capitalised (CustomerStore::properFirstName)
+    QString lastName;
+    QString idType;
+    QString idNumber;
+    QString phone;
+};
+
+// The statements of guest registration: guest numbers, the mobile-number check, the new row.
+class CustomerStore {
+public:
+    explicit CustomerStore(QSqlDatabase db) : db(db) {}
+
+    // The number after the largest one in use: its last four digits plus one, four digits with
+    // leading zeros ("" gives "0001", "0041" gives "0042", "9999" gives "0000").
+    static QString numberAfter(const QString &largest);
+    // " mARIA " becomes "Maria"; an empty or blank name stays "".
+    static QString properFirstName(const QString &name);
+    // What the firstname column holds: title, one blank, first name.
+    static QString storedName(const QString &title, const QString &firstName);
+
+    // The next guest number as it stands now; "" (with *error) when the table can not be read.
+    QString nextNumber(QString *error = nullptr) const;
+    // Whether another guest already has this mobile number; *error set when the check failed.
+    bool phoneInUse(const QString &phone, QString *error = nullptr) const;
+    // Draws the next number and stores the guest with it, both in one transaction: when another
+    // workstation stored the same number meanwhile, the unique key refuses it and the whole
+    // draw is repeated. Returns the number stored, "" (with *error) on failure.
+    QString insert(const NewGuest &guest, const QDate &signupDate, QString *error = nullptr) const;
+    // The stored guest of a guest number (customerid, firstname, cust_phone ...).
+    SqlRows byNumber(const QString &number) const;
+
+private:
+    QSqlDatabase db;
+};

@@ -1,0 +1,487 @@
+// The room cart of the stay screen: adding a priced room in each workflow, deleting a line,
+// copying the stored lines of a stay in, loading a line back into the room inputs, the cart grid
+// with its paging and search, and the room states of the cart's rooms. The statements are
+// CartStore's; this file reads and writes the screen.
+#include "app/captions.h"
+#include "app/clock.h"
+#include "app/dialogs.h"
+#include "app/velmora.h"
+#include "data/connection.h"
+#include "data/formatting.h"
+#include "data/pagedlist.h"
+#include "data/status.h"
+#include "stay/cartstore.h"
+#include "stay/dropdown.h"
+#include "stay/vl_booking.h"
+#include <QHeaderView>
+
+namespace {
+
+const QColor kHighlight(128, 0, 0);
+
+// A cart line whose key cannot be read names no line.
+qint64 lineKey(const QLabel *label)
+{
+    bool ok = false;
+    const qint64 key = label->text().trimmed().toLongLong(&ok);
+    return ok ? key : 0;
+}
+
+// How a workflow shows the screen once its line is in.
+struct AddForm {
+    bool extension;          // the stay's occupied rooms are in the cart too
+    bool showPayment;
+    QFrame *buttonFrame;     // the one finishing frame offered, or none
+};
+
+}
+
+// ================================================================================================
+// Grid and paging
+// ================================================================================================
+
+void VL_Booking::Aktif_AddRoom()
+{
+    Db_Room->setColumnCount(6);
+    Db_Room->setHorizontalHeaderLabels({QStringLiteral("No"), QStringLiteral("Description"),
+                                        QStringLiteral("Room No."), QStringLiteral("Rent"),
+                                        QStringLiteral("Check Out"), QString()});
+    const int widths[] = {400, 3000, 1000, 1500, 2100, 0};
+    for (int c = 0; c < 6; ++c) {
+        Db_Room->setColumnWidth(c, twips(widths[c]));
+        if (QTableWidgetItem *h = Db_Room->horizontalHeaderItem(c))
+            h->setTextAlignment(Qt::AlignCenter);
+    }
+    Db_Room->setColumnHidden(5, true);
+    Db_Room->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Db_Room->verticalHeader()->setDefaultSectionSize(twips(500));
+}
+
+void VL_Booking::Panggil_Room()
+{
+    if (PageSize < 1)
+        PageSize = 6;
+    if (PageNo < 1)
+        PageNo = 1;
+    // The grid reads connection 2 as it stands; the procedure that changed the cart opened it.
+    CartStore store(Connection::db2());
+    const CartPage page = store.page(L_BookNo->text(), T_Cari->text(), PageNo, PageSize);
+    if (!page.ok) {
+        Dialogs::critical(QStringLiteral("The room list could not be read: ") + page.error);
+        return;
+    }
+    PageCount = page.pageCount;
+    PageNo = page.pageNo;
+
+    Db_Room->clearContents();
+    Db_Room->setRowCount(0);
+    SelectedRow = 0;
+    if (page.rows.isEmpty()) {
+        Dialogs::info(QStringLiteral("Room Not Found in Booking No. ") + L_BookNo->text());
+        Db_Room->clearContents();
+        Db_Room->setRowCount(1);
+        Fr_Payment->hide();
+    } else {
+        Aktif_AddRoom();
+        for (int i = 0; i < page.rows.size(); ++i) {
+            const CartRow &line = page.rows[i];
+            Db_Room->insertRow(i);
+            const QStringList cells = {QString::number(i + 1), line.description(), line.roomNo,
+                                       FormatCurrencyIDR(line.totalPrice.toDouble()),
+                                       DateText::gridDateTime(line.checkout), QString::number(line.key)};
+            for (int c = 0; c < cells.size(); ++c) {
+                auto *item = new QTableWidgetItem(cells[c]);
+                item->setTextAlignment(Qt::AlignCenter);
+                Db_Room->setItem(i, c, item);
+            }
+            Db_Room->setRowHeight(i, twips(500));
+        }
+    }
+    L_TotalPage->setText(Paging::pageLabel(PageNo, PageCount));
+}
+
+void VL_Booking::NextPage()
+{
+    if (PageCount <= 0) {
+        Dialogs::info(QStringLiteral("Tidak ada halaman untuk dinavigasi!"));
+        return;
+    }
+    if (PageNo < PageCount) {
+        ++PageNo;
+        Panggil_Room();
+    } else {
+        Dialogs::info(QStringLiteral("This is the last page!"));
+    }
+}
+
+void VL_Booking::PreviousPage()
+{
+    if (PageCount <= 0) {
+        Dialogs::info(QStringLiteral("Tidak ada halaman untuk dinavigasi!"));
+        return;
+    }
+    if (PageNo > 1) {
+        --PageNo;
+        Panggil_Room();
+    } else {
+        Dialogs::info(QStringLiteral("This is the first page!"));
+    }
+}
+
+void VL_Booking::T_Cari_Change()
+{
+    PageNo = 1;
+    Panggil_Room();
+}
+
+void VL_Booking::B_Check_Click()
+{
+    if (T_Cari->text().isEmpty()) {
+        Dialogs::info(QStringLiteral("Search Room can't be Empty"));
+        T_Cari->setFocus();
+        return;
+    }
+    Panggil_Room();
+}
+
+void VL_Booking::B_RefCheckin_Click()
+{
+    Panggil_Room();
+    T_Cari->setText(QString());
+}
+
+void VL_Booking::B_Prev_Click() { PreviousPage(); }
+
+void VL_Booking::B_Next_Click() { NextPage(); }
+
+void VL_Booking::Db_Room_Click(int row)
+{
+    const int n = row + 1;
+    if (n < 1 || row >= Db_Room->rowCount())
+        return;
+    auto paint = [this](int dataRow, const QColor &background) {
+        const int r = dataRow - 1;
+        if (r < 0 || r >= Db_Room->rowCount())
+            return;
+        for (int c = 1; c < Db_Room->columnCount(); ++c) {
+            QTableWidgetItem *item = Db_Room->item(r, c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                item->setTextAlignment(Qt::AlignCenter);
+                Db_Room->setItem(r, c, item);
+            }
+            item->setBackground(background);
+            item->setForeground(QColor(Qt::black));
+        }
+    };
+    if (SelectedRow > 0)
+        paint(SelectedRow, Qt::white);
+    paint(n, kHighlight);
+    SelectedRow = n;
+}
+
+// ================================================================================================
+// Adding a line
+// ================================================================================================
+
+void VL_Booking::B_AddRoom_Click()
+{
+    if (T_TypeR->currentText().isEmpty()) {
+        Dialogs::info(QStringLiteral("Room Type Can't be Empty"));
+        T_TypeR->setFocus();
+        B_AddRoom->hide();
+        return;
+    }
+    if (T_NoR->currentText().isEmpty()) {
+        Dialogs::info(QStringLiteral("Room Number Can't be Empty"));
+        T_NoR->setFocus();
+        B_AddRoom->hide();
+        return;
+    }
+    // A breakfast price left over from an earlier choice, with no package chosen now.
+    if (!T_BreakPrice->text().isEmpty() && T_Service->currentText().isEmpty()) {
+        Dialogs::info(QStringLiteral("Breakfeast can't be Empty"));
+        T_Service->setFocus();
+        B_AddRoom->hide();
+        return;
+    }
+    if (isCaption(Caption::DirectCheckIn))
+        TambahRoom_CheckIn();
+    else if (isCaption(Caption::BookingRoom))
+        TambahRoom_Booked();
+    else if (isCaption(Caption::BookedUpdate))
+        TambahRoom_UpdateBooked();
+    else if (isCaption(Caption::ExtendRooms))
+        TambahRoom_Ekstend();
+}
+
+namespace {
+
+// The four ways of adding differ only in the check-out of the line, how the cart's rooms are
+// held and what the screen offers afterwards.
+void addRoomLine(VL_Booking *s, const QDateTime &checkout, const AddForm &form)
+{
+    if (!Dialogs::question(QStringLiteral("are you sure Room No. ") + s->T_NoR->currentText()
+                           + QStringLiteral(" to be Added?"))) {
+        s->T_TypeR->setFocus();
+        return;
+    }
+    Connection::OpenConnection2();
+    CartLine line;
+    line.bookNo = s->L_BookNo->text();
+    line.raid = s->L_RoomAssignId->text();
+    line.checkin = Clock::now();
+    line.checkout = checkout;
+    line.roomId = s->L_RoomId->text();
+    line.idBreak = s->L_Idbreak->text();
+    line.roomNo = s->T_NoR->currentText();
+    line.adults = s->T_Adul->text();
+    line.children = s->T_Chil->text();
+    line.priceRoom = MoneyToNumberText(s->T_HargaR->text());
+    line.priceBreak = MoneyToNumberText(s->T_BreakPrice->text());
+    line.totalPrice = MoneyToNumberText(s->T_TotalR->text());
+
+    CartStore store(Connection::db2());
+    const CartStore::AddResult added = store.addLine(
+        line, form.extension ? CartStore::Hold::AddedRoomOnly : CartStore::Hold::EveryCartRoom);
+    switch (added.outcome) {
+    case CartStore::Added::Ok:
+        break;
+    case CartStore::Added::AlreadyInCart:
+    case CartStore::Added::RoomNotReady:
+        // In the cart already, or taken meanwhile by another workstation.
+        Dialogs::info(QStringLiteral("Check Room Status"));
+        s->T_NoR->setFocus();
+        return;
+    case CartStore::Added::Failed:
+        Dialogs::critical(QStringLiteral("The room could not be added: ") + added.error);
+        return;
+    }
+
+    s->Fr_Payment->setVisible(form.showPayment);
+    for (QFrame *f : {s->Fr_BCheckin, s->Fr_BPrint, s->Fr_BBooking, s->Fr_BSave, s->Fr_BUpdate, s->Fr_BCancel,
+                      s->Fr_BPayment, s->Fr_BEkstend, s->Fr_BCheckout})
+        f->setVisible(f == form.buttonFrame);
+    Dialogs::info(QStringLiteral("Room Added Success"));
+    s->B_AddRoom->hide();
+    s->DataRoom_Kosong();
+    s->Panggil_Room();
+    s->Payment_Hitung();
+    s->Fr_RoomCheckin->show();
+}
+
+// The stay's check-out: the date of one picker with the time of the other.
+QDateTime stayCheckOut(const VL_Booking *s)
+{
+    return DateText::parseDb(DateText::dbDate(s->T_TglOut->date()) + QLatin1Char(' ')
+                             + s->T_TimeOut->time().toString(QStringLiteral("HH:mm:ss")));
+}
+
+}
+
+void VL_Booking::TambahRoom_CheckIn()
+{
+    addRoomLine(this, stayCheckOut(this), {false, true, nullptr});
+}
+
+void VL_Booking::TambahRoom_Booked()
+{
+    addRoomLine(this, stayCheckOut(this), {false, false, Fr_BBooking});
+}
+
+void VL_Booking::TambahRoom_UpdateBooked()
+{
+    addRoomLine(this, stayCheckOut(this), {false, false, Fr_BSave});
+}
+
+void VL_Booking::TambahRoom_Ekstend()
+{
+    const QDateTime checkout = QDateTime::fromString(L_CheckOutEks->text(), QStringLiteral("dd-MM-yyyy HH:mm:ss"));
+    if (!checkout.isValid()) {
+        // No extension computed yet: a line without its new check-out would be stored empty.
+        Dialogs::info(QStringLiteral("Select Addition Ekstend First"));
+        T_Day->setFocus();
+        return;
+    }
+    addRoomLine(this, checkout, {true, true, nullptr});
+}
+
+// ================================================================================================
+// Deleting
+// ================================================================================================
+
+void VL_Booking::Hapus_CheckinList()
+{
+    if (!Dialogs::question(QStringLiteral("are You Sure Room No. ") + T_NoR->currentText()
+                           + QStringLiteral(" to be Delete?")))
+        return;
+    Connection::OpenConnection2();
+    const CartStore::RemoveResult r = CartStore(Connection::db2()).removeCheckinLine(L_BookNo->text(),
+                                                                                    lineKey(L_roomtempid));
+    switch (r.outcome) {
+    case CartStore::Removed::Ok:
+        break;
+    case CartStore::Removed::NoSuchLine:
+        Dialogs::info(QStringLiteral("the Room failed to delete from Check In List"));
+        return;
+    case CartStore::Removed::EmptyCart:
+        return;
+    case CartStore::Removed::LastLine:
+        Dialogs::info(QStringLiteral("Room can't be Deleted from Check In List, Add Room First"));
+        return;
+    case CartStore::Removed::Failed:
+        Dialogs::critical(QStringLiteral("The room could not be deleted: ") + r.error);
+        return;
+    }
+    Dialogs::info(QStringLiteral("the Room has been Delete from Check In List"));
+    Fr_Room->setEnabled(true);
+    Fr_Payment->show();
+    B_Hapus->hide();
+    B_RefRoom->show();
+    DataRoom_Kosong();
+    Panggil_Room();
+    Payment_Hitung();
+}
+
+void VL_Booking::Hapus_BookingList()
+{
+    if (!Dialogs::question(QStringLiteral("are You Sure Room No. ") + T_NoR->currentText()
+                           + QStringLiteral(" to be Delete?")))
+        return;
+    Connection::OpenConnection2();
+    const CartStore::RemoveResult r = CartStore(Connection::db2()).removeBookingLine(L_BookNo->text(),
+                                                                                    lineKey(L_roomtempid));
+    switch (r.outcome) {
+    case CartStore::Removed::Ok:
+        break;
+    case CartStore::Removed::NoSuchLine:
+        Dialogs::info(QStringLiteral("the Room failed to delete from Check In List"));
+        return;
+    case CartStore::Removed::EmptyCart:
+        return;
+    case CartStore::Removed::LastLine:
+        Dialogs::info(QStringLiteral("Room can't be Deleted from Check In List, Add Room First"));
+        return;
+    case CartStore::Removed::Failed:
+        Dialogs::critical(QStringLiteral("The room could not be deleted: ") + r.error);
+        return;
+    }
+    Dialogs::info(QStringLiteral("the Room has been Delete from Booking List"));
+    Fr_Room->setEnabled(true);
+    Fr_Payment->hide();
+    Fr_BSave->show();
+    B_Hapus->hide();
+    B_RefRoom->show();
+    DataRoom_Kosong();
+    Panggil_Room();
+    Payment_Hitung();
+    // The stored line is gone already: leaving without saving would leave the booking's lists
+    // describing a room it no longer has.
+    B_Close->setEnabled(false);
+    mw->setMode(Caption::BookedUpdate);
+}
+
+void VL_Booking::Hapus_BookedTemp()
+{
+    Connection::OpenConnection2();
+    QString error;
+    if (!CartStore(Connection::db2()).clear(L_BookNo->text(), &error))
+        Dialogs::critical(QStringLiteral("The room list of the booking could not be emptied: ") + error);
+}
+
+// ================================================================================================
+// Copying stored lines in, loading a line
+// ================================================================================================
+
+void VL_Booking::Tampil_RoomCheckinList()
+{
+    Connection::OpenConnection2();
+    // A copy that fails leaves the cart as it was; the grid then shows what there is.
+    CartStore(Connection::db2()).copyStoredLines(L_BookNo->text());
+}
+
+void VL_Booking::Tampil_DataRoom()
+{
+    Connection::OpenConnection2();
+    CartStore store(Connection::db2());
+    const SqlRows line = store.lineWithType(lineKey(L_roomtempid));
+    if (!line.ok) {
+        Dialogs::critical(QStringLiteral("The room line could not be read: ") + line.error);
+        return;
+    }
+    if (line.isEmpty()) {
+        Dialogs::info(QStringLiteral("Room Data Error"));
+        return;
+    }
+    const QString roomId = line.text(QStringLiteral("roomid"));
+    const QString raid = line.text(QStringLiteral("raid"));
+    const QString idBreak = line.text(QStringLiteral("idbreak"));
+    T_TypeR->setOnly(line.text(QStringLiteral("roomtype")), roomId);
+    T_NoR->setOnly(line.text(QStringLiteral("room_no")), raid);
+    T_Cap->setText(line.text(QStringLiteral("capacity")));
+    T_Adul->setText(line.text(QStringLiteral("nuofpeople")));
+    T_Chil->setText(line.text(QStringLiteral("Child")));
+    T_HargaR->setText(line.text(QStringLiteral("price_room")));
+    T_BreakPrice->setText(line.text(QStringLiteral("price_break")));
+    T_TotalR->setText(line.text(QStringLiteral("total_price")));
+    // Set last: the labels hold the line's values whatever the lists announced meanwhile.
+    L_RoomId->setText(roomId);
+    L_RoomAssignId->setText(raid);
+    L_Idbreak->setText(idBreak);
+
+    const SqlRows package = store.breakfast(idBreak);
+    if (!package.isEmpty()) {
+        T_Service->setOnly(package.text(QStringLiteral("namapaket")), package.value(0, QStringLiteral("idbreak")));
+        L_Idbreak->setText(package.text(QStringLiteral("idbreak")));
+        T_BreakPrice->setText(package.text(QStringLiteral("Harga")));
+    } else {
+        T_Service->empty();
+    }
+    Fr_Room->lower();
+}
+
+// ================================================================================================
+// Room states of the cart's rooms
+// ================================================================================================
+
+namespace {
+
+void setCartRooms(const QString &bookNo, const QString &code, CartStore::Rooms rooms)
+{
+    Connection::OpenConnection2();
+    QString error;
+    if (CartStore(Connection::db2()).setRoomStatus(bookNo, code, rooms, &error) < 0)
+        Dialogs::critical(QStringLiteral("The room status could not be changed: ") + error);
+}
+
+}
+
+void VL_Booking::StatusRoom_Booking()
+{
+    setCartRooms(L_BookNo->text(), RoomStatus::Booked, CartStore::Rooms::All);
+}
+
+void VL_Booking::StatusRoom_Checkin()
+{
+    setCartRooms(L_BookNo->text(), RoomStatus::Occupied, CartStore::Rooms::All);
+}
+
+void VL_Booking::StatusRoom_Ready()
+{
+    setCartRooms(L_BookNo->text(), RoomStatus::Ready, CartStore::Rooms::All);
+}
+
+void VL_Booking::StatusRoom_Clean()
+{
+    setCartRooms(L_BookNo->text(), RoomStatus::Cleaning, CartStore::Rooms::All);
+}
+
+void VL_Booking::StatusRoom_BatalMove()
+{
+    setCartRooms(L_BookNo->text(), RoomStatus::Ready, CartStore::Rooms::Held);
+}
+
+void VL_Booking::StatusRoom_BatalUpdate()
+{
+    setCartRooms(L_BookNo->text(), RoomStatus::Ready, CartStore::Rooms::HeldWithoutStoredLine);
+}
