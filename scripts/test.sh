@@ -12,6 +12,10 @@ VELMORA_DB_FAST=1 "$ROOT/scripts/db.sh" start "$NAME" "$PORT"
 "$ROOT/scripts/db.sh" sql "$NAME" -e "
   CREATE USER IF NOT EXISTS 'velmora_test'@'127.0.0.1' IDENTIFIED BY 'velmora-test';
   GRANT ALL PRIVILEGES ON *.* TO 'velmora_test'@'127.0.0.1';"
+# Databases left behind by an interrupted earlier run are dropped.
+for d in $("$ROOT/scripts/db.sh" sql "$NAME" -N -e "SHOW DATABASES LIKE 'vt\\_%'"); do
+  "$ROOT/scripts/db.sh" sql "$NAME" -e "DROP DATABASE \`$d\`"
+done
 export VELMORA_TEST_DB_HOST=127.0.0.1
 export VELMORA_TEST_DB_PORT="$PORT"
 export VELMORA_TEST_DB_USER=velmora_test

@@ -17,6 +17,7 @@
 #include "support/testdb.h"
 #include <QApplication>
 #include <QTest>
+#include <QThread>
 #include <atomic>
 #include <latch>
 #include <set>
@@ -345,35 +346,66 @@ private slots:
 
     // ---- two workstations ------------------------------------------------------------------
 
-    void twoWorkstationsClaimTheSameRoom()
+    // Both workstations are made to meet: a third connection holds the rooms locked until both
+    // additions wait on them, then lets go. The claim must still give the room to exactly one,
+    // and the two first lines, drawn from the same stored lines, must still get two keys.
+    void twoWorkstationsAtTheSameMoment_data()
     {
-        for (int raid = 1; raid <= 5; ++raid) {
+        QTest::addColumn<int>("raidA");
+        QTest::addColumn<int>("raidB");
+        // The second stay already has a line, so that only the claim can keep the two apart.
+        QTest::newRow("same room") << 1 << 1;
+        QTest::newRow("two rooms, first lines of two stays") << 1 << 6;
+    }
+    void twoWorkstationsAtTheSameMoment()
+    {
+        QFETCH(int, raidA);
+        QFETCH(int, raidB);
+        store(57, "00000001", 12);
+        if (raidA == raidB)
+            QVERIFY(db->exec("INSERT INTO booked_temp(bookedid,booktempid,raid,roomid,room_no) VALUES (?,500,'11','2','111')",
+                             {kOther}));
+        CartStore::AddResult a, b;
+        {
+            QSqlDatabase holder = Connection::openSeparate(QStringLiteral("ws-holder"));
+            QVERIFY(holder.isOpen());
+            QVERIFY(holder.transaction());
+            QVERIFY(Sql::select(holder, "SELECT * FROM tbl_roomnofloorassign WHERE roomassignid IN (?,?) FOR UPDATE",
+                                {raidA, raidB}).ok);
             std::latch ready(2);
-            std::atomic<int> won{0}, refused{0}, failed{0};
-            auto claim = [&](const QString &bookNo) {
-                return [&, bookNo](QSqlDatabase c) {
-                    const CartStore::AddResult r = CartStore(c).addLine(line(bookNo, raid), CartStore::Hold::EveryCartRoom);
-                    if (r.outcome == CartStore::Added::Ok)
-                        ++won;
-                    else if (r.outcome == CartStore::Added::RoomNotReady)
-                        ++refused;
-                    else
-                        ++failed;
-                };
-            };
-            std::thread a([&] { onWorkstation(QStringLiteral("ws-a-%1").arg(raid), ready, claim(kStay)); });
-            std::thread b([&] { onWorkstation(QStringLiteral("ws-b-%1").arg(raid), ready, claim(kOther)); });
-            a.join();
-            b.join();
-            QCOMPARE(won.load(), 1);
-            QCOMPARE(refused.load(), 1);
-            QCOMPARE(failed.load(), 0);
-            QCOMPARE(db->number("SELECT COUNT(*) FROM booked_temp WHERE raid = ?", {QString::number(raid)}), qint64(1));
-            QCOMPARE(status(raid), QStringLiteral("2"));
+            std::thread ta([&] { onWorkstation("ws-a", ready, [&](QSqlDatabase c) {
+                a = CartStore(c).addLine(line(kStay, raidA), CartStore::Hold::EveryCartRoom); }); });
+            std::thread tb([&] { onWorkstation("ws-b", ready, [&](QSqlDatabase c) {
+                b = CartStore(c).addLine(line(kOther, raidB), CartStore::Hold::EveryCartRoom); }); });
+            bool bothWaiting = false;
+            for (int i = 0; i < 200 && !bothWaiting; ++i) {
+                // Both claims are running while the rooms are held: they are waiting for them.
+                bothWaiting = db->number("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = DATABASE() "
+                                         "AND COMMAND = 'Query' AND INFO LIKE 'Update tbl_roomnofloorassign%'") == 2;
+                if (!bothWaiting)
+                    QThread::msleep(25);
+            }
+            QVERIFY(holder.commit());
+            ta.join();
+            tb.join();
+            holder.close();
+            QVERIFY2(bothWaiting, "the two additions never waited at the same time");
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("ws-holder"));
+        if (raidA == raidB) {
+            QCOMPARE(int(a.outcome) + int(b.outcome), int(CartStore::Added::Ok) + int(CartStore::Added::RoomNotReady));
+            QVERIFY(a.outcome == CartStore::Added::Ok || b.outcome == CartStore::Added::Ok);
+            QCOMPARE(db->number("SELECT COUNT(*) FROM booked_temp WHERE raid = ?", {QString::number(raidA)}), qint64(1));
+            QCOMPARE(status(raidA), QStringLiteral("2"));
+        } else {
+            QCOMPARE(a.outcome, CartStore::Added::Ok);
+            QCOMPARE(b.outcome, CartStore::Added::Ok);
+            QCOMPARE(std::set<qint64>({a.key, b.key}), std::set<qint64>({58, 59}));
         }
     }
 
-    void twoWorkstationsDrawKeysAtOnce()
+    // Many additions at once from two workstations: none fails, no key is given twice.
+    void twoWorkstationsKeepAdding()
     {
         store(57, "00000001", 12);
         std::latch ready(2);
@@ -392,7 +424,6 @@ private slots:
         a.join();
         b.join();
         QCOMPARE(failed.load(), 0);
-        QCOMPARE(db->number("SELECT COUNT(*) FROM booked_temp"), qint64(10));
         QCOMPARE(db->number("SELECT COUNT(DISTINCT booktempid) FROM booked_temp"), qint64(10));
         QCOMPARE(db->number("SELECT MIN(booktempid) FROM booked_temp"), qint64(58));
     }

@@ -12,6 +12,7 @@
 #include "support/encodersim.h"
 #include "support/testdb.h"
 #include <QSerialPort>
+#include <QTcpServer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -152,6 +153,29 @@ private slots:
         }
     }
 
+    void startsWithoutDatabaseOrReader()
+    {
+        // A server nobody answers at: the program still starts, tries port 1 and says so.
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const QString deadPort = QString::number(probe.serverPort());
+        probe.close();
+        db->writeSettings(QStringLiteral("127.0.0.1"), deadPort, db->name());
+        FakeDeviceInventory inventory;
+        Dialogs::Recorder dialogs;
+        {
+            Velmora w;
+            QCOMPARE(w.vlPrint->L_ComPort->text(), QStringLiteral("1"));
+            verifyStatus(w, QStringLiteral("Change Port Reader"), Red);
+            QVERIFY(w.vlLogin->isVisibleTo(&w));
+        }
+        db->writeSettings();
+        // Only the connection's own message, no second one about the reader.
+        QVERIFY(!dialogs.shown.isEmpty());
+        for (const Dialogs::Shown &s : dialogs.shown)
+            QCOMPARE(s.text, QStringLiteral("Tidak ada koneksi ke database..!"));
+    }
+
     void statusClickConfiguresAgain()
     {
         EncoderSimulator sim;
@@ -175,6 +199,34 @@ private slots:
         w.vlPrint->B_Search->click();
         QTRY_COMPARE(sim.commands(), QStringList{QStringLiteral("READ")});
         QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    void unpluggedReaderIsOpenedAgainWhenBack()
+    {
+        auto *sim = new EncoderSimulator;
+        QVERIFY2(sim->ok(), qPrintable(sim->error()));
+        FakeDeviceInventory inventory({FakeDeviceInventory::ch340(sim->portName())});
+        storePort(sim->portName());
+        Dialogs::Recorder dialogs;
+        Velmora w;
+        QVERIFY(w.vlPrint->encoder()->isOpen());
+
+        // The adapter is pulled out: its terminal hangs up.
+        inventory.list.clear();
+        delete sim;
+        QTRY_VERIFY(!w.vlPrint->encoder()->isOpen());
+        w.vlLogin->L_StatusReader->click();
+        verifyStatus(w, QStringLiteral("Change Port Reader"), Red);
+
+        // Plugged in again (a new terminal) and its port saved: the link opens it.
+        EncoderSimulator again;
+        QVERIFY2(again.ok(), qPrintable(again.error()));
+        inventory.list << FakeDeviceInventory::ch340(again.portName());
+        storePort(again.portName());
+        w.vlHeader->L_StatusReader->click();
+        verifyStatus(w, QStringLiteral("Reader Detected"), Green);
+        w.vlPrint->B_Search->click();
+        QTRY_COMPARE(again.commands(), QStringList{QStringLiteral("READ")});
     }
 
     void readWithThePortClosedTellsTheClerk()

@@ -490,11 +490,27 @@ private slots:
 
         // A stay in the house, read only.
         Clock::setNow(QDateTime());
+        dialogs.clear();
         open(w, Caption::ViewCheckin, QStringLiteral("00000003"));
+        QCOMPARE(w.caption(), Caption::of(Caption::ViewCheckin));
+        QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.texts().join(" | ")));
         QApplication::processEvents();
         checkNothingClipped(w);
         if (!folder.isEmpty())
             QVERIFY(w.grab().save(folder + QStringLiteral("/stay-view.png")));
+
+        // The extension inputs open inside the date frame without pushing anything off screen.
+        TestScreens::click(b->B_Ekstend);
+        b->T_Day_DropDown();
+        b->T_Day->setCurrentIndex(0);
+        b->T_Day_Click();
+        b->Sel_Eks->setValue(2);
+        TestScreens::click(b->B_Ref);
+        QVERIFY(!b->L_CheckOutEks->text().isEmpty());
+        QApplication::processEvents();
+        checkNothingClipped(w);
+        if (!folder.isEmpty())
+            QVERIFY(w.grab().save(folder + QStringLiteral("/stay-extend.png")));
     }
 
 private:

@@ -9,6 +9,13 @@ EncoderLink::EncoderLink(QObject *parent) : QObject(parent), MSComm1(new QSerial
 {
     MSComm1->setObjectName(QStringLiteral("MSComm1"));
     connect(MSComm1, &QSerialPort::readyRead, this, &EncoderLink::readAvailable);
+    // The adapter was pulled out (the terminal hung up, reads fail): the port is dead for good,
+    // so it is closed, and the next configuration opens the device again once it is back.
+    // Left open, a hung-up terminal would also wake the program for ever with failing reads.
+    connect(MSComm1, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
+        if ((error == QSerialPort::ResourceError || error == QSerialPort::ReadError) && MSComm1->isOpen())
+            MSComm1->close();
+    }, Qt::QueuedConnection);   // not from inside the port's own read notification
 }
 
 EncoderLink::~EncoderLink() = default;

@@ -6,8 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class QPushButton;
-
 // The registration card and key card screen. It owns the serial link to the key-card encoder,
 // which is configured when the screen is made at start-up and stays open for the whole run.
 class VL_Print : public ChildScreen {

@@ -85,6 +85,9 @@ QDateTimeEdit *picker(const char *name, const QString &format, bool calendar, QW
     p->setObjectName(QString::fromLatin1(name));
     p->setDisplayFormat(format);
     p->setCalendarPopup(calendar);
+    // Times are typed or stepped with the arrow keys; the tiny step buttons only crowd the box.
+    if (!calendar)
+        p->setButtonSymbols(QAbstractSpinBox::NoButtons);
     return p;
 }
 
@@ -158,7 +161,11 @@ void VL_Booking::buildLayout()
         "QLabel#L_StatusBayar { font-weight: bold; }"
         "QLineEdit#T_TotNom, QLineEdit#T_TotalR { font-weight: bold; }"
         "QFrame#Fr_Ekstend { background: #f3f7fb; border: 1px solid #d5dde6; border-radius: 6px; }"
-        "QListWidget#Ls_CariNo { border: 1px solid #2f6ea5; }"));
+        "QListWidget#Ls_CariNo { border: 1px solid #2f6ea5; }"
+        "QSpinBox#Sel_Eks { padding-right: 22px; min-width: 44px; }"
+        "QSpinBox#Sel_Eks::up-button, QSpinBox#Sel_Eks::down-button { width: 20px; border-left: 1px solid #c4ceda; }"
+        "QSpinBox#Sel_Eks::up-arrow { image: url(:/icons/chevron-up.svg); width: 10px; height: 10px; }"
+        "QSpinBox#Sel_Eks::down-arrow { image: url(:/icons/chevron-down.svg); width: 10px; height: 10px; }"));
 
     auto *grid = new QGridLayout(main);
     grid->setContentsMargins(10, 4, 10, 8);
@@ -460,7 +467,7 @@ void VL_Booking::buildLayout()
     finishing("Fr_BEkstend", Fr_BEkstend, "B_Ekstend", B_Ekstend, QStringLiteral("Extend Stay"), "extend-light");
     finishing("Fr_BPayment", Fr_BPayment, "B_Payment", B_Payment, QStringLiteral("Payment / Check Out"), "payment-light");
     finishing("Fr_BCheckout", Fr_BCheckout, "B_Checkout", B_Checkout, QStringLiteral("Check Out"), "checkout-light");
-    finishing("Fr_BPrint", Fr_BPrint, "B_Cetak", B_Cetak, QStringLiteral("Card & Invoice"), "print-light");
+    finishing("Fr_BPrint", Fr_BPrint, "B_Cetak", B_Cetak, QStringLiteral("Card && Invoice"), "print-light");
     finishing("Fr_BCancel", Fr_BCancel, "B_Cancel", B_Cancel, QStringLiteral("Cancel Booking"), "cancel-light", true);
     actions->addStretch();
     auto *closeRow = new QHBoxLayout;
@@ -514,6 +521,7 @@ void VL_Booking::wireHandlers()
                        static_cast<QObject *>(T_Charge), static_cast<QObject *>(T_Note),
                        static_cast<QObject *>(T_Bayar), static_cast<QObject *>(Ls_CariNo)})
         o->installEventFilter(this);
+    Db_Room->viewport()->installEventFilter(this);
 
     connect(B_Ref, &QPushButton::clicked, this, &VL_Booking::B_Ref_Click);
     connect(T_Day, &DropDown::dropDown, this, &VL_Booking::T_Day_DropDown);
@@ -592,6 +600,8 @@ bool VL_Booking::eventFilter(QObject *watched, QEvent *event)
                 Ls_CariNo->setCurrentRow(0);
             return true;
         }
+    } else if (event->type() == QEvent::Resize && watched == Db_Room->viewport()) {
+        Aktif_AddRoom();   // the columns follow the grid's width
     } else if (event->type() == QEvent::FocusIn) {
         if (watched == T_Note)
             T_Note_GotFocus();

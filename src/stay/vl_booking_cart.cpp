@@ -47,8 +47,12 @@ void VL_Booking::Aktif_AddRoom()
                                         QStringLiteral("Room No."), QStringLiteral("Rent"),
                                         QStringLiteral("Check Out"), QString()});
     const int widths[] = {400, 3000, 1000, 1500, 2100, 0};
+    // The columns keep their proportions and fill the grid as wide as the screen lays it out.
+    const int designed = twips(400 + 3000 + 1000 + 1500 + 2100);
+    const int available = Db_Room->viewport()->width();
+    const double scale = available > designed ? double(available) / designed : 1.0;
     for (int c = 0; c < 6; ++c) {
-        Db_Room->setColumnWidth(c, twips(widths[c]));
+        Db_Room->setColumnWidth(c, int(twips(widths[c]) * scale));
         if (QTableWidgetItem *h = Db_Room->horizontalHeaderItem(c))
             h->setTextAlignment(Qt::AlignCenter);
     }

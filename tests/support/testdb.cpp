@@ -33,7 +33,8 @@ TestDatabase::TestDatabase(const QString &suiteName)
 {
     QString safe = suiteName.toLower();
     safe.replace(QRegularExpression(QStringLiteral("[^a-z0-9_]")), QStringLiteral("_"));
-    dbName = QStringLiteral("vt_") + safe;
+    // Unique per process, so that two runs of the same suite (two build folders) never meet.
+    dbName = QStringLiteral("vt_") + safe + QStringLiteral("_") + QString::number(QCoreApplication::applicationPid());
     ProgramFolder::setPath(folder.path());
     writeSettings();
     ready = reset(false);
