@@ -344,6 +344,22 @@ private slots:
         QCOMPARE(status(1) + status(2), QStringLiteral("21"));
     }
 
+    // A save runs the room states and the emptying of the cart inside its own transaction; when
+    // a later step fails, they are undone with it.
+    void roomStatesJoinTheSaveThatRunsThem()
+    {
+        addOk(line(kStay, 1));
+        QString error;
+        const bool saved = Sql::transaction(Connection::db2(), [&] {
+            return store().setRoomStatus(kStay, "4", CartStore::Rooms::All) == 1
+                && store().clear(kStay)
+                && Sql::exec(Connection::db2(), "INSERT INTO no_such_table VALUES (1)").ok;
+        }, &error);
+        QVERIFY(!saved);
+        QCOMPARE(status(1), QStringLiteral("2"));
+        QCOMPARE(cartLines(kStay), qint64(1));
+    }
+
     // ---- two workstations ------------------------------------------------------------------
 
     // Both workstations are made to meet: a third connection holds the rooms locked until both
@@ -353,7 +369,6 @@ private slots:
     {
         QTest::addColumn<int>("raidA");
         QTest::addColumn<int>("raidB");
-        // The second stay already has a line, so that only the claim can keep the two apart.
         QTest::newRow("same room") << 1 << 1;
         QTest::newRow("two rooms, first lines of two stays") << 1 << 6;
     }
@@ -362,6 +377,8 @@ private slots:
         QFETCH(int, raidA);
         QFETCH(int, raidB);
         store(57, "00000001", 12);
+        // For the same room the second stay's key is drawn far from the first one's, so that
+        // only the claim can keep the two apart.
         if (raidA == raidB)
             QVERIFY(db->exec("INSERT INTO booked_temp(bookedid,booktempid,raid,roomid,room_no) VALUES (?,500,'11','2','111')",
                              {kOther}));
@@ -385,16 +402,17 @@ private slots:
                 if (!bothWaiting)
                     QThread::msleep(25);
             }
-            QVERIFY(holder.commit());
+            const bool released = holder.commit();
             ta.join();
             tb.join();
             holder.close();
+            QVERIFY(released);
             QVERIFY2(bothWaiting, "the two additions never waited at the same time");
         }
         QSqlDatabase::removeDatabase(QStringLiteral("ws-holder"));
         if (raidA == raidB) {
-            QCOMPARE(int(a.outcome) + int(b.outcome), int(CartStore::Added::Ok) + int(CartStore::Added::RoomNotReady));
-            QVERIFY(a.outcome == CartStore::Added::Ok || b.outcome == CartStore::Added::Ok);
+            QCOMPARE(std::set<int>({int(a.outcome), int(b.outcome)}),
+                     std::set<int>({int(CartStore::Added::Ok), int(CartStore::Added::RoomNotReady)}));
             QCOMPARE(db->number("SELECT COUNT(*) FROM booked_temp WHERE raid = ?", {QString::number(raidA)}), qint64(1));
             QCOMPARE(status(raidA), QStringLiteral("2"));
         } else {
@@ -547,6 +565,66 @@ private slots:
         QCOMPARE(cartLines(stay), qint64(1));
         QCOMPARE(status(7), QStringLiteral("2"));
         QVERIFY(rec.unexpectedQuestions.isEmpty());
+    }
+
+    // An extension adds a room next to the stay's occupied rooms: only the added room is held,
+    // and its line leaves at the new check-out.
+    void addingToAnExtension()
+    {
+        Dialogs::Recorder rec;
+        Velmora w;
+        VL_Booking *b = openDirectCheckIn(w);
+        store(20, kStay, 1);
+        store(21, kStay, 2);
+        QVERIFY(db->exec("UPDATE tbl_roomnofloorassign SET status='4' WHERE roomassignid IN (1,2)"));
+        b->L_BookNo->setText(kStay);
+        b->Tampil_RoomCheckinList();
+        w.setMode(Caption::ExtendRooms);
+        b->L_CheckOutEks->setText("29-03-2025 12:00:00");
+        priced(b, 3);
+        rec.answer(true);
+        TestScreens::click(b->B_AddRoom);
+        QCOMPARE(rec.lastText(), QStringLiteral("Room Added Success"));
+        QCOMPARE(status(1) + status(2) + status(3), QStringLiteral("442"));
+        QCOMPARE(db->text("SELECT CAST(checkout AS CHAR) FROM booked_temp WHERE bookedid = ? AND raid = '3'", {kStay}),
+                 QStringLiteral("2025-03-29 12:00:00"));
+        QCOMPARE(b->Db_Room->rowCount(), 3);
+        b->StatusRoom_BatalMove();
+        QCOMPARE(status(1) + status(2) + status(3), QStringLiteral("441"));
+    }
+
+    // Deleting a line while changing a reservation takes the stored line too, at once; the
+    // screen then only lets the clerk save.
+    void deletingFromAReservation()
+    {
+        Dialogs::Recorder rec;
+        Velmora w;
+        VL_Booking *b = openDirectCheckIn(w);
+        store(20, kStay, 1);
+        store(21, kStay, 2);
+        QVERIFY(db->exec("UPDATE tbl_roomnofloorassign SET status='2' WHERE roomassignid IN (1,2)"));
+        b->L_BookNo->setText(kStay);
+        b->Tampil_RoomCheckinList();
+        w.setMode(Caption::BookedUpdateEditRoom);
+        b->L_roomtempid->setText("21");
+        b->Tampil_DataRoom();
+        // The inputs may still name another room (a second double-click replaces only the key):
+        // the room given back is the deleted line's own, never a room another stay holds.
+        QVERIFY(db->exec("UPDATE tbl_roomnofloorassign SET status='2' WHERE roomassignid = 9"));
+        b->L_RoomAssignId->setText("9");
+        rec.clear();
+        rec.answer(true);
+        b->Hapus_BookingList();
+        QCOMPARE(rec.texts(), QStringList({"are You Sure Room No. 102 to be Delete?",
+                                           "the Room has been Delete from Booking List"}));
+        QCOMPARE(db->text("SELECT GROUP_CONCAT(booktempid) FROM booked_room WHERE bookedid = ?", {kStay}),
+                 QStringLiteral("20"));
+        QCOMPARE(cartLines(kStay), qint64(1));
+        QCOMPARE(status(1) + status(2) + status(9), QStringLiteral("212"));
+        QVERIFY(!b->B_Close->isEnabled());
+        QVERIFY(!b->Fr_BSave->isHidden());
+        QVERIFY(b->Fr_Payment->isHidden());
+        QCOMPARE(w.caption(), Caption::of(Caption::BookedUpdate));
     }
 
     // The screen's procedures for leaving a new stay: its rooms back to ready, the cart emptied.

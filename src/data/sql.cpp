@@ -193,6 +193,21 @@ bool isRetryable(const QSqlError &e)
 
 bool transaction(QSqlDatabase db, const std::function<bool()> &body, QString *error, int attempts)
 {
+    // A transaction started inside another one on the same connection joins it: committing there
+    // would commit the outer work half done. The outer one rolls back and retries as a whole.
+    thread_local QStringList open;
+    if (open.contains(db.connectionName())) {
+        tlsLastError = QSqlError();
+        const bool ok = body();
+        if (!ok && error)
+            *error = tlsLastError.isValid() ? describe(tlsLastError) : QStringLiteral("the change was refused");
+        return ok;
+    }
+    open.append(db.connectionName());
+    struct Leave {
+        QString name;
+        ~Leave() { open.removeOne(name); }
+    } leave{db.connectionName()};
     QString reason;
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         if (!db.isValid() || !db.isOpen()) {

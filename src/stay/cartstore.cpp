@@ -116,7 +116,7 @@ CartStore::AddResult CartStore::addLine(const CartLine &line, Hold hold)
              line.roomNo, line.adults, line.children, line.priceRoom, line.priceBreak, line.totalPrice});
         if (!insert.ok)
             return false;
-        if (hold == Hold::EveryCartRoom && setRoomStatusIn(line.bookNo, RoomStatus::Booked, Rooms::All) < 0)
+        if (hold == Hold::EveryCartRoom && applyRoomStatus(line.bookNo, RoomStatus::Booked, Rooms::All) < 0)
             return false;
         result.key = key;
         result.outcome = Added::Ok;
@@ -282,7 +282,7 @@ int CartStore::copyStoredLines(const QString &bookNo, QString *error)
 // Room states
 // ================================================================================================
 
-int CartStore::setRoomStatusIn(const QString &bookNo, const QString &code, Rooms rooms)
+int CartStore::applyRoomStatus(const QString &bookNo, const QString &code, Rooms rooms)
 {
     const SqlRows lines = Sql::select(db, kSelectCart, {bookNo});
     if (!lines.ok)
@@ -318,7 +318,7 @@ int CartStore::setRoomStatus(const QString &bookNo, const QString &code, Rooms r
 {
     int set = -1;
     const bool done = Sql::transaction(db, [&] {
-        set = setRoomStatusIn(bookNo, code, rooms);
+        set = applyRoomStatus(bookNo, code, rooms);
         return set >= 0;
     }, error);
     return done ? set : -1;
@@ -327,7 +327,7 @@ int CartStore::setRoomStatus(const QString &bookNo, const QString &code, Rooms r
 bool CartStore::release(const QString &bookNo, QString *error)
 {
     return Sql::transaction(db, [&] {
-        return setRoomStatusIn(bookNo, RoomStatus::Ready, Rooms::All) >= 0
+        return applyRoomStatus(bookNo, RoomStatus::Ready, Rooms::All) >= 0
             && Sql::exec(db, QStringLiteral("DELETE FROM booked_temp WHERE bookedid = ?"), {bookNo}).ok;
     }, error);
 }

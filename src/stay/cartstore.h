@@ -100,7 +100,8 @@ public:
     // and releases its room. Only the booking's own stored line with that key is deleted.
     RemoveResult removeBookingLine(const QString &bookNo, qint64 key);
 
-    // Deletes every cart line of the booking; false on a database failure.
+    // Deletes every cart line of the booking (one statement, no transaction of its own, so a save
+    // may call it inside its transaction); false on a database failure.
     bool clear(const QString &bookNo, QString *error = nullptr);
 
     // ---- copying stored lines in ---------------------------------------------------------
@@ -116,9 +117,12 @@ public:
         Held,                  // rooms of the cart with status "2"
         HeldWithoutStoredLine, // rooms with status "2" whose line is not stored for the booking
     };
-    // Sets the status of the cart's rooms, line by line in key order; the number of rooms set,
-    // -1 on failure (nothing changed then).
+    // Sets the status of the cart's rooms, line by line in key order, in a transaction of its
+    // own; the number of rooms set, -1 on failure (nothing changed then).
     int setRoomStatus(const QString &bookNo, const QString &code, Rooms rooms, QString *error = nullptr);
+    // The same for a save that already runs its own transaction (Sql::transaction does not
+    // nest): no transaction here, -1 on failure, and the caller rolls back.
+    int applyRoomStatus(const QString &bookNo, const QString &code, Rooms rooms);
 
     // Leaves a new stay without saving: every room of its cart back to "1" and the cart emptied,
     // in one transaction.
@@ -139,6 +143,5 @@ public:
     qint64 lineCount(const QString &bookNo);
 
 private:
-    int setRoomStatusIn(const QString &bookNo, const QString &code, Rooms rooms);
     QSqlDatabase db;
 };
