@@ -560,6 +560,7 @@ void VL_Booking::wireHandlers()
     connect(B_Update, &QPushButton::clicked, this, &VL_Booking::B_Update_Click);
     connect(B_Ekstend, &QPushButton::clicked, this, &VL_Booking::B_Ekstend_Click);
     connect(B_Payment, &QPushButton::clicked, this, &VL_Booking::B_Payment_Click);
+    connect(B_Close, &QPushButton::clicked, this, &VL_Booking::B_Close_Click);
 }
 
 bool VL_Booking::isNumericKey(const QKeyEvent *event)

@@ -23,6 +23,7 @@ class QKeyEvent;
 //                           look-up, room / breakfast / date inputs and line pricing
 //   vl_booking_cart.cpp     the room cart: adding, deleting, copying in, grid and paging, room states
 //   vl_booking_payment.cpp  payment calculation, payment mode and account
+//   vl_booking_close.cpp    the close button: undo what the workflow left, or step back
 // The constructor (vl_booking.cpp) connects every control's signal to its handler below, so the
 // other files only define the handlers.
 class VL_Booking : public ChildScreen {
@@ -252,6 +253,11 @@ public:
     // Hand-overs to the move / extension and reservation-change saves (their own files)
     // ======================================================================================
     void RefRoomEks_Update();
+
+    // ======================================================================================
+    // Closing (vl_booking_close.cpp): leave the screen or step back in the workflow
+    // ======================================================================================
+    void B_Close_Click();
     void Ref_BookingUpdateRun();
     void RefMoveRoom_Checkin();
 

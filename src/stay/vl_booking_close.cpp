@@ -1,0 +1,107 @@
+// Closing the stay screen: the close button either steps back inside the workflow or leaves the
+// screen, first undoing what the workflow left in the cart and in the room states.
+#include "app/captions.h"
+#include "app/dialogs.h"
+#include "app/velmora.h"
+#include "app/vl_header.h"
+#include "data/connection.h"
+#include "data/sql.h"
+#include "data/status.h"
+#include "stay/cartstore.h"
+#include "stay/vl_booking.h"
+
+namespace {
+
+// Gives the cart's rooms back (all of them, or only those the workflow was holding) and empties
+// the cart, in one transaction: a failure leaves both as they were and says so.
+bool releaseCart(const QString &bookNo, CartStore::Rooms rooms)
+{
+    Connection::OpenConnection2();
+    QSqlDatabase db = Connection::db2();
+    CartStore store(db);
+    QString error;
+    const bool ok = Sql::transaction(db, [&] {
+        return store.applyRoomStatus(bookNo, RoomStatus::Ready, rooms) >= 0 && store.clear(bookNo);
+    }, &error);
+    if (!ok)
+        Dialogs::critical(QStringLiteral("The rooms of booking ") + bookNo
+                          + QStringLiteral(" could not be released: ") + error);
+    return ok;
+}
+
+bool emptyCart(const QString &bookNo)
+{
+    Connection::OpenConnection2();
+    QString error;
+    if (CartStore(Connection::db2()).clear(bookNo, &error))
+        return true;
+    Dialogs::critical(QStringLiteral("The room list of booking ") + bookNo + QStringLiteral(" could not be emptied: ") + error);
+    return false;
+}
+
+}
+
+void VL_Booking::B_Close_Click()
+{
+    const QString bookNo = L_BookNo->text();
+    VL_Header *bar = mw->vlHeader;
+
+    if (isCaption(Caption::DirectCheckIn)) {
+        if (!Fr_Room->isEnabled()) {
+            // A cart line was picked for deletion: back to adding rooms.
+            Fr_Room->setEnabled(true);
+            Fr_Payment->show();
+            B_Hapus->hide();
+            B_RefRoom->show();
+            DataRoom_Kosong();
+            return;
+        }
+        if (!releaseCart(bookNo, CartStore::Rooms::All))
+            return;
+        hide();
+        bar->enableBar();
+        bar->B_Dash_Click();
+    } else if (isCaption(Caption::ViewCheckin)) {
+        if (!emptyCart(bookNo))
+            return;
+        hide();
+        bar->enableBar();
+        bar->B_Dash_Click();
+    } else if (isCaption(Caption::BookingRoom) || isCaption(Caption::BookedCheckIn)) {
+        const bool ok = isCaption(Caption::BookingRoom) ? releaseCart(bookNo, CartStore::Rooms::All) : emptyCart(bookNo);
+        if (!ok)
+            return;
+        hide();
+        bar->enableBar();
+        bar->B_Booking_Click();
+    } else if (isCaption(Caption::MoveRooms) || isCaption(Caption::ExtendRooms)) {
+        if (Fr_Room->isEnabled()) {
+            // A line is picked but the move or extension is not confirmed: step back.
+            if (isCaption(Caption::MoveRooms))
+                Run_UpdateCheckIn();
+            else
+                Run_EkstendRoom();
+            DataRoom_Kosong();
+            EditRoom_Aktif();
+            return;
+        }
+        if (!releaseCart(bookNo, CartStore::Rooms::Held))
+            return;
+        Run_CheckinList();
+        DataRoom_Kosong();
+    } else if (isCaption(Caption::BookedUpdate)) {
+        if (!releaseCart(bookNo, CartStore::Rooms::HeldWithoutStoredLine))
+            return;
+        Run_BookingList();
+        DataRoom_Kosong();
+    } else if (isCaption(Caption::BookedUpdateEditRoom)) {
+        mw->setMode(Caption::BookedUpdate);
+        B_Hapus->hide();
+        DataRoom_Kosong();
+        B_AddRoom->hide();
+    } else if (isCaption(Caption::CheckOut)) {
+        // Back to the stay as it is; the cart is kept and only missing lines are copied again.
+        Run_CheckinList();
+        DataRoom_Kosong();
+    }
+}

@@ -1,0 +1,180 @@
+// The stay screen's close button: leaving a workflow gives back what it held in the cart and in
+// the room states; inside a workflow it steps back.
+#include "app/captions.h"
+#include "app/clock.h"
+#include "app/velmora.h"
+#include "app/vl_header.h"
+#include "data/connection.h"
+#include "data/formatting.h"
+#include "lists/vl_bookinglist.h"
+#include "lists/vl_dashboard.h"
+#include "stay/dropdown.h"
+#include "stay/vl_booking.h"
+#include "support/screens.h"
+#include "support/testdb.h"
+#include <QTest>
+
+class TestStayClose : public QObject {
+    Q_OBJECT
+    TestDatabase *db = nullptr;
+    ExternalProgramsRecorder *programs = nullptr;
+
+    QString status(const QString &roomNo)
+    {
+        return db->text(QStringLiteral("SELECT status FROM tbl_roomnofloorassign WHERE roomno = ?"), {roomNo});
+    }
+    qint64 cartLines(const QString &bookNo)
+    {
+        return db->number(QStringLiteral("SELECT COUNT(*) FROM booked_temp WHERE bookedid = ?"), {bookNo});
+    }
+    static void show(Velmora &w)
+    {
+        w.resize(1366, 768);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.vlHeader->show();
+        w.bringToFront(w.vlBooking);
+        w.vlHeader->setEnabled(false);
+    }
+    // A ready Standard room of the demo hotel, priced and ready to be added.
+    void addRoom(Dialogs::Recorder &rec, VL_Booking *b, const QString &roomNo)
+    {
+        const QString raid = db->text(QStringLiteral("SELECT roomassignid FROM tbl_roomnofloorassign WHERE roomno = ?"), {roomNo});
+        b->T_TypeR->setOnly(QStringLiteral("Standard"), 1);
+        b->L_RoomId->setText(QStringLiteral("1"));
+        b->T_NoR->setOnly(roomNo, raid.toInt());
+        b->L_RoomAssignId->setText(raid);
+        b->T_Adul->setText(QStringLiteral("2"));
+        b->T_Chil->setText(QStringLiteral("0"));
+        b->T_HargaR->setText(FormatCurrencyIDR(450000));
+        b->L_Idbreak->setText(QStringLiteral("0"));
+        b->T_BreakPrice->clear();
+        b->T_TotalR->setText(FormatCurrencyIDR(450000));
+        b->B_AddRoom->show();
+        rec.answer(true);
+        TestScreens::click(b->B_AddRoom);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        db = new TestDatabase(QStringLiteral("stay_close"));
+        QVERIFY2(db->ok(), qPrintable(db->error()));
+        programs = new ExternalProgramsRecorder;
+    }
+    void cleanupTestCase()
+    {
+        delete programs;
+        delete db;
+    }
+    void init() { QVERIFY(db->reset(true)); }
+
+    void leavingANewStayGivesItsRoomsBack_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("returnsTo");
+        QTest::newRow("walk-in") << Caption::DirectCheckIn << Caption::Dashboard;
+        QTest::newRow("new reservation") << Caption::BookingRoom << Caption::BookingList;
+    }
+    void leavingANewStayGivesItsRoomsBack()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, returnsTo);
+        Dialogs::Recorder rec;
+        Velmora w;
+        show(w);
+        VL_Booking *b = w.vlBooking;
+        if (mode == Caption::DirectCheckIn) {
+            w.setMode(mode);
+            b->Run_Checkin();
+        } else {
+            b->Run_Booked();
+        }
+        const QString stay = b->L_BookNo->text();
+        addRoom(rec, b, QStringLiteral("102"));
+        addRoom(rec, b, QStringLiteral("103"));
+        QCOMPARE(status(QStringLiteral("102")) + status(QStringLiteral("103")), QStringLiteral("22"));
+        QCOMPARE(cartLines(stay), qint64(2));
+
+        TestScreens::click(b->B_Close);
+        QCOMPARE(status(QStringLiteral("102")) + status(QStringLiteral("103")), QStringLiteral("11"));
+        QCOMPARE(cartLines(stay), qint64(0));
+        QVERIFY(!b->isVisibleTo(&w));
+        QCOMPARE(w.caption(), Caption::of(returnsTo));
+        // Back on the dashboard the bar works again; the booking list keeps it disabled.
+        QCOMPARE(w.vlHeader->isEnabled(), returnsTo == Caption::Dashboard);
+        QVERIFY(rec.unexpectedQuestions.isEmpty());
+    }
+
+    void walkInStepsBackFromAPickedLine()
+    {
+        Dialogs::Recorder rec;
+        Velmora w;
+        show(w);
+        w.setMode(Caption::DirectCheckIn);
+        w.vlBooking->Run_Checkin();
+        VL_Booking *b = w.vlBooking;
+        addRoom(rec, b, QStringLiteral("105"));
+        // A line picked for deletion disables the room inputs; closing only steps back.
+        b->Fr_Room->setEnabled(false);
+        b->B_Hapus->show();
+        TestScreens::click(b->B_Close);
+        QVERIFY(b->Fr_Room->isEnabled());
+        QVERIFY(b->B_Hapus->isHidden());
+        QVERIFY(b->isVisibleTo(&w));
+        QCOMPARE(status(QStringLiteral("105")), QStringLiteral("2"));
+        QCOMPARE(w.caption(), Caption::of(Caption::DirectCheckIn));
+    }
+
+    void leavingAStayInTheHouseKeepsItsRooms()
+    {
+        Dialogs::Recorder rec;
+        Velmora w;
+        show(w);
+        VL_Booking *b = w.vlBooking;
+        b->Run_Kosong();
+        b->L_BookNo->setText(QStringLiteral("00000003"));
+        b->Run_CheckinList();
+        QCOMPARE(w.caption(), Caption::of(Caption::ViewCheckin));
+        QCOMPARE(cartLines(QStringLiteral("00000003")), qint64(2));
+
+        // From the check-out back to the stay, with the same cart.
+        TestScreens::click(b->B_Payment);
+        QCOMPARE(w.caption(), Caption::of(Caption::CheckOut));
+        TestScreens::click(b->B_Close);
+        QCOMPARE(w.caption(), Caption::of(Caption::ViewCheckin));
+        QCOMPARE(cartLines(QStringLiteral("00000003")), qint64(2));
+
+        // Leaving the stay empties the cart; the rooms stay occupied.
+        TestScreens::click(b->B_Close);
+        QCOMPARE(cartLines(QStringLiteral("00000003")), qint64(0));
+        QCOMPARE(status(QStringLiteral("206")) + status(QStringLiteral("302")), QStringLiteral("44"));
+        QCOMPARE(w.caption(), Caption::of(Caption::Dashboard));
+        QVERIFY(w.vlHeader->isEnabled());
+    }
+
+    void leavingAReservationChangeReleasesOnlyTheAddedRoom()
+    {
+        Dialogs::Recorder rec;
+        Velmora w;
+        show(w);
+        VL_Booking *b = w.vlBooking;
+        b->Run_Kosong();
+        b->L_BookNo->setText(QStringLiteral("00000006"));
+        b->Run_BookingList();
+        QCOMPARE(w.caption(), Caption::of(Caption::BookedCheckIn));
+        TestScreens::click(b->B_Update);
+        QCOMPARE(w.caption(), Caption::of(Caption::BookedUpdate));
+        addRoom(rec, b, QStringLiteral("107"));
+        QCOMPARE(status(QStringLiteral("107")), QStringLiteral("2"));
+
+        TestScreens::click(b->B_Close);
+        QCOMPARE(status(QStringLiteral("107")), QStringLiteral("1"));
+        QCOMPARE(status(QStringLiteral("208")), QStringLiteral("2"));   // the reservation's own room
+        QCOMPARE(w.caption(), Caption::of(Caption::BookedCheckIn));
+        QCOMPARE(cartLines(QStringLiteral("00000006")), qint64(1));
+    }
+};
+
+QTEST_MAIN(TestStayClose)
+#include "test_stay_close.moc"
