@@ -1235,15 +1235,21 @@ void VL_Booking::Ref_Ekstend()
 // Room type, room and breakfast
 // ================================================================================================
 
+// Refills a drop-down list from rows: the shown text and the key of each item, nothing chosen.
+static void fillList(QComboBox *list, const SqlRows &rows, const QString &textColumn, const QString &keyColumn)
+{
+    list->clear();
+    for (int r = 0; r < rows.size(); ++r)
+        list->addItem(rows.text(r, textColumn), rows.value(r, keyColumn));
+    list->setCurrentIndex(-1);
+}
+
 void VL_Booking::T_TypeR_DropDown()
 {
     Connection::OpenConnection1();
     const SqlRows rows = Sql::select(Connection::db1(),
                                      QStringLiteral("SELECT roomid, roomtype FROM roomdetails ORDER BY roomid ASC"));
-    T_TypeR->clear();
-    for (int r = 0; r < rows.size(); ++r)
-        T_TypeR->addItem(rows.text(r, QStringLiteral("roomtype")), rows.value(r, QStringLiteral("roomid")));
-    T_TypeR->setCurrentIndex(-1);
+    fillList(T_TypeR, rows, QStringLiteral("roomtype"), QStringLiteral("roomid"));
 }
 
 void VL_Booking::T_TypeR_Click()
@@ -1258,14 +1264,11 @@ void VL_Booking::T_NoR_DropDown()
     const SqlRows rows = Sql::select(Connection::db1(), QStringLiteral(
         "SELECT roomassignid, roomno FROM tbl_roomnofloorassign where roomid = ? And status = '1' "
         "ORDER BY roomassignid ASC"), {L_RoomId->text()});
-    T_NoR->clear();
     if (!isCaption(Caption::MoveRooms)) {
         T_Service->empty();
         L_Idbreak->clear();
     }
-    for (int r = 0; r < rows.size(); ++r)
-        T_NoR->addItem(rows.text(r, QStringLiteral("roomno")), rows.value(r, QStringLiteral("roomassignid")));
-    T_NoR->setCurrentIndex(-1);
+    fillList(T_NoR, rows, QStringLiteral("roomno"), QStringLiteral("roomassignid"));
 }
 
 void VL_Booking::T_NoR_Click()
@@ -1311,10 +1314,7 @@ void VL_Booking::T_Service_DropDown()
     Connection::OpenConnection1();
     const SqlRows rows = Sql::select(Connection::db1(),
                                      QStringLiteral("SELECT idbreak , namapaket FROM break_price ORDER BY idbreak ASC"));
-    T_Service->clear();
-    for (int r = 0; r < rows.size(); ++r)
-        T_Service->addItem(rows.text(r, QStringLiteral("namapaket")), rows.value(r, QStringLiteral("idbreak")));
-    T_Service->setCurrentIndex(-1);
+    fillList(T_Service, rows, QStringLiteral("namapaket"), QStringLiteral("idbreak"));
 }
 
 void VL_Booking::T_Service_Click()

@@ -314,6 +314,27 @@ void VL_Booking::TambahRoom_Ekstend()
 // Deleting
 // ================================================================================================
 
+// Says why a cart line was not deleted; true when it was.
+static bool removalSucceeded(const CartStore::RemoveResult &r)
+{
+    switch (r.outcome) {
+    case CartStore::Removed::Ok:
+        return true;
+    case CartStore::Removed::NoSuchLine:
+        Dialogs::info(QStringLiteral("the Room failed to delete from Check In List"));
+        return false;
+    case CartStore::Removed::EmptyCart:
+        return false;
+    case CartStore::Removed::LastLine:
+        Dialogs::info(QStringLiteral("Room can't be Deleted from Check In List, Add Room First"));
+        return false;
+    case CartStore::Removed::Failed:
+        Dialogs::critical(QStringLiteral("The room could not be deleted: ") + r.error);
+        return false;
+    }
+    return false;
+}
+
 void VL_Booking::Hapus_CheckinList()
 {
     if (!Dialogs::question(QStringLiteral("are You Sure Room No. ") + T_NoR->currentText()
@@ -322,21 +343,8 @@ void VL_Booking::Hapus_CheckinList()
     Connection::OpenConnection2();
     const CartStore::RemoveResult r = CartStore(Connection::db2()).removeCheckinLine(L_BookNo->text(),
                                                                                     lineKey(L_roomtempid));
-    switch (r.outcome) {
-    case CartStore::Removed::Ok:
-        break;
-    case CartStore::Removed::NoSuchLine:
-        Dialogs::info(QStringLiteral("the Room failed to delete from Check In List"));
+    if (!removalSucceeded(r))
         return;
-    case CartStore::Removed::EmptyCart:
-        return;
-    case CartStore::Removed::LastLine:
-        Dialogs::info(QStringLiteral("Room can't be Deleted from Check In List, Add Room First"));
-        return;
-    case CartStore::Removed::Failed:
-        Dialogs::critical(QStringLiteral("The room could not be deleted: ") + r.error);
-        return;
-    }
     Dialogs::info(QStringLiteral("the Room has been Delete from Check In List"));
     Fr_Room->setEnabled(true);
     Fr_Payment->show();
@@ -355,21 +363,8 @@ void VL_Booking::Hapus_BookingList()
     Connection::OpenConnection2();
     const CartStore::RemoveResult r = CartStore(Connection::db2()).removeBookingLine(L_BookNo->text(),
                                                                                     lineKey(L_roomtempid));
-    switch (r.outcome) {
-    case CartStore::Removed::Ok:
-        break;
-    case CartStore::Removed::NoSuchLine:
-        Dialogs::info(QStringLiteral("the Room failed to delete from Check In List"));
+    if (!removalSucceeded(r))
         return;
-    case CartStore::Removed::EmptyCart:
-        return;
-    case CartStore::Removed::LastLine:
-        Dialogs::info(QStringLiteral("Room can't be Deleted from Check In List, Add Room First"));
-        return;
-    case CartStore::Removed::Failed:
-        Dialogs::critical(QStringLiteral("The room could not be deleted: ") + r.error);
-        return;
-    }
     Dialogs::info(QStringLiteral("the Room has been Delete from Booking List"));
     Fr_Room->setEnabled(true);
     Fr_Payment->hide();
