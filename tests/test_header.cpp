@@ -117,9 +117,10 @@ private slots:
         // A disabled bar opens nothing else.
         TestScreens::click(bar->B_Booking == bar->findChild<QPushButton *>(button) ? bar->B_Status : bar->B_Booking);
         QCOMPARE(visibleScreens(w), QStringList{screen});
-        // The screens' way back: the bar enabled again, the dashboard in front.
-        bar->enableBar();
-        bar->B_Dash_Click();
+        // The screen's own close button: the bar enabled again, the dashboard in front.
+        QPushButton *close = opened->findChild<QPushButton *>(QStringLiteral("B_Close"));
+        QVERIFY(close);
+        TestScreens::click(close);
         QCOMPARE(visibleScreens(w), QStringList{QStringLiteral("VL_Dashboard")});
         QVERIFY(bar->isEnabled());
         QCOMPARE(w.caption(), Caption::of(Caption::Dashboard));

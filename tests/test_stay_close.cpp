@@ -8,6 +8,7 @@
 #include "data/formatting.h"
 #include "lists/vl_bookinglist.h"
 #include "lists/vl_dashboard.h"
+#include "lists/vl_statusroom.h"
 #include "stay/dropdown.h"
 #include "stay/vl_booking.h"
 #include "support/screens.h"
@@ -124,6 +125,39 @@ private slots:
         QVERIFY(b->isVisibleTo(&w));
         QCOMPARE(status(QStringLiteral("105")), QStringLiteral("2"));
         QCOMPARE(w.caption(), Caption::of(Caption::DirectCheckIn));
+    }
+
+    void closingTheRoomBoardReturnsToTheWorkflow_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("walk-in") << Caption::DirectCheckIn;
+        QTest::newRow("new reservation") << Caption::BookingRoom;
+    }
+    void closingTheRoomBoardReturnsToTheWorkflow()
+    {
+        QFETCH(QString, mode);
+        Dialogs::Recorder rec;
+        Velmora w;
+        show(w);
+        VL_Booking *b = w.vlBooking;
+        if (mode == Caption::DirectCheckIn) {
+            w.setMode(mode);
+            b->Run_Checkin();
+        } else {
+            b->Run_Booked();
+        }
+        b->T_TypeR->setOnly(QStringLiteral("Standard"), 1);
+        b->L_RoomId->setText(QStringLiteral("1"));
+        TestScreens::click(b->B_RoomStatus);
+        QCOMPARE(w.caption(), Caption::of(mode + QStringLiteral(" - Room Status")));
+        QVERIFY(w.vlStatusRoom->isVisibleTo(&w));
+        QVERIFY(!b->isVisibleTo(&w));
+
+        TestScreens::click(w.vlStatusRoom->B_Close);
+        QCOMPARE(w.caption(), Caption::of(mode));
+        QVERIFY(b->isVisibleTo(&w));
+        QVERIFY(!w.vlStatusRoom->isVisibleTo(&w));
+        QVERIFY(!w.vlHeader->isEnabled());
     }
 
     void leavingAStayInTheHouseKeepsItsRooms()

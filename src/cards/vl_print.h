@@ -22,6 +22,9 @@ public:
     QPushButton *B_Search = nullptr;  // read the card on the encoder
     QPushButton *B_Card = nullptr;    // write the card for T_NoR
     QPushButton *B_Delete = nullptr;  // erase the card for T_NoR
+    QPushButton *B_Close = nullptr;   // back to the dashboard
+    // Enables the navigation bar again and returns to the dashboard.
+    void B_Close_Click();
     // Working values of a card write, kept in hidden boxes.
     QLineEdit *T_IDCardR = nullptr;      // the room's lock template as stored
     QLineEdit *T_ConvIDCardR = nullptr;  // the template without blanks
