@@ -12,8 +12,9 @@ sql -e "CREATE DATABASE IF NOT EXISTS velmora CHARACTER SET utf8mb4 COLLATE utf8
         GRANT ALL PRIVILEGES ON velmora.* TO 'velmora'@'127.0.0.1';
         GRANT ALL PRIVILEGES ON velmora.* TO 'velmora'@'localhost';"
 tables="$(sql -N -e "SELECT COUNT(*) FROM information_schema.tables WHERE table_schema='velmora'")"
+# The schema only creates what is missing, so an older demo database gains new tables.
+sql velmora <"$ROOT/db/schema.sql"
 if [ "$tables" = "0" ]; then
-  sql velmora <"$ROOT/db/schema.sql"
   sql velmora <"$ROOT/db/demo.sql"
   echo "Demo hotel loaded into the private server on 127.0.0.1:$PORT"
 fi

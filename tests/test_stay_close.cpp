@@ -107,6 +107,23 @@ private slots:
         QVERIFY(rec.unexpectedQuestions.isEmpty());
     }
 
+    void noBookingNumberMeansNoNewStay()
+    {
+        // A database the claim table was never added to: no number can be drawn.
+        QVERIFY(db->exec(QStringLiteral("DROP TABLE booking_number_claim")));
+        Dialogs::Recorder rec;
+        Velmora w;
+        show(w);
+        w.setMode(Caption::DirectCheckIn);
+        w.vlBooking->Run_Checkin();
+        QCOMPARE(rec.shown.size(), 1);
+        QCOMPARE(rec.shown.first().kind, Dialogs::Kind::Critical);
+        QVERIFY(rec.lastText().startsWith(QStringLiteral("No booking number could be drawn: ")));
+        QVERIFY(!w.vlBooking->isVisibleTo(&w));
+        QCOMPARE(w.caption(), Caption::of(Caption::Dashboard));
+        QVERIFY(w.vlHeader->isEnabled());
+    }
+
     void walkInStepsBackFromAPickedLine()
     {
         Dialogs::Recorder rec;

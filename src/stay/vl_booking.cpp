@@ -766,7 +766,7 @@ void VL_Booking::DataRoom_Kosong()
         e->clear();
 }
 
-void VL_Booking::No_Booking()
+bool VL_Booking::No_Booking()
 {
     QSqlDatabase db = Connection::db2();
     // A number this screen claimed for a stay that was left unsaved may be handed out again.
@@ -777,10 +777,11 @@ void VL_Booking::No_Booking()
     const QString number = BookingNumbers::next(db, &error);
     if (number.isEmpty()) {
         Dialogs::critical(QStringLiteral("No booking number could be drawn: ") + error);
-        return;
+        return false;
     }
     claimedNumber = number;
     L_BookNo->setText(number);
+    return true;
 }
 
 void VL_Booking::applyDefaultTimes(bool reservation)
@@ -802,7 +803,13 @@ void VL_Booking::Run_Checkin()
 {
     Connection::OpenConnection2();
     Run_Kosong();
-    No_Booking();
+    if (!No_Booking()) {
+        // Without a number the cart has no key: nothing can be added, so the desk goes back.
+        hide();
+        mw->vlHeader->enableBar();
+        mw->vlHeader->B_Dash_Click();
+        return;
+    }
     applyDefaultTimes(false);
     applyFrames(Caption::DirectCheckIn);
     T_TimeIn->setFocus();
@@ -812,7 +819,12 @@ void VL_Booking::Run_Booked()
 {
     Connection::OpenConnection2();
     Run_Kosong();
-    No_Booking();
+    if (!No_Booking()) {
+        hide();
+        mw->vlHeader->enableBar();
+        mw->vlHeader->B_Booking_Click();
+        return;
+    }
     applyDefaultTimes(true);
     applyFrames(Caption::BookingRoom);
     L_StatusBayar->setText(QStringLiteral("Pending"));

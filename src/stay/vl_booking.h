@@ -152,8 +152,9 @@ public:
     void Run_UpdateCheckIn();
     void Run_UpdateBooking();
     void Run_EkstendRoom();
-    // Draws the next booking number into L_BookNo (claimed at once, see BookingNumbers).
-    void No_Booking();
+    // Draws the next booking number into L_BookNo (claimed at once, see BookingNumbers);
+    // false, after saying why, when none could be drawn.
+    bool No_Booking();
     // Load a stored stay; false (after "Check In Data Problem" and the hand-over to the
     // dashboard) when it cannot be read.
     bool Cari_CheckinList();
