@@ -1464,7 +1464,8 @@ void VL_Booking::RefRoom_Ekstend()
     B_AddRoom->show();
 }
 
-// ---- TEMPORARY: hand-overs to the move / extension and reservation-change saves ----
+// Hand-overs to the saves of an extension, a reservation change and a room move. Those saves are
+// not part of this screen yet: pricing stops at the priced line, and nothing is written.
 void VL_Booking::RefRoomEks_Update() { }
 void VL_Booking::Ref_BookingUpdateRun() { }
 void VL_Booking::RefMoveRoom_Checkin() { }
