@@ -1,5 +1,8 @@
 #include "app/childscreen.h"
 #include "app/velmora.h"
+#include "app/vl_header.h"
+#include <QHBoxLayout>
+#include <QIcon>
 #include <QPixmap>
 #include <QResizeEvent>
 
@@ -41,4 +44,28 @@ void ChildScreen::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     CenterMainFrame();
     FitBackground();
+}
+
+QVBoxLayout *ChildScreen::titledLayout(const QString &title, QPushButton **closeButton)
+{
+    auto *heading = new QLabel(title, frame);
+    heading->setProperty("heading", true);
+    auto *close = new QPushButton(QIcon(QStringLiteral(":/icons/close.svg")), QStringLiteral("Close"), frame);
+    close->setObjectName(QStringLiteral("B_Close"));
+    auto *top = new QHBoxLayout;
+    top->addWidget(heading);
+    top->addStretch(1);
+    top->addWidget(close);
+    auto *v = new QVBoxLayout(frame);
+    v->setContentsMargins(24, 16, 24, 16);
+    v->addLayout(top);
+    *closeButton = close;
+    return v;
+}
+
+void ChildScreen::returnToDashboard()
+{
+    hide();
+    mw->vlHeader->enableBar();
+    mw->vlHeader->B_Dash_Click();
 }

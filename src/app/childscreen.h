@@ -1,6 +1,8 @@
 #pragma once
 #include <QFrame>
 #include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QWidget>
 
 class Velmora;
@@ -19,6 +21,15 @@ public:
 
     void FitBackground();
     void CenterMainFrame();
+
+protected:
+    // Gives the main frame a column layout that starts with a heading and a close button
+    // (named B_Close) on the right; the screen adds its content below it.
+    QVBoxLayout *titledLayout(const QString &title, QPushButton **closeButton);
+    // Leaves this screen: the navigation bar enabled again and the dashboard in front.
+    void returnToDashboard();
+
+public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -97,19 +97,8 @@ void VL_Print::buildCardControls()
     T_HexCheckout = hidden("T_HexCheckout");
     T_Register = hidden("T_Register");
 
-    auto *title = new QLabel(QStringLiteral("Card Status"), mainFrame());
-    title->setProperty("heading", true);
-    B_Close = new QPushButton(QIcon(QStringLiteral(":/icons/close.svg")), QStringLiteral("Close"), mainFrame());
-    B_Close->setObjectName(QStringLiteral("B_Close"));
-    auto *top = new QHBoxLayout;
-    top->addWidget(title);
-    top->addStretch(1);
-    top->addWidget(B_Close);
+    auto *v = titledLayout(QStringLiteral("Card Status"), &B_Close);
     connect(B_Close, &QPushButton::clicked, this, &VL_Print::B_Close_Click);
-
-    auto *v = new QVBoxLayout(mainFrame());
-    v->setContentsMargins(24, 16, 24, 24);
-    v->addLayout(top);
     v->addWidget(Fr_Card);
     v->addStretch(1);
 
@@ -256,7 +245,5 @@ void VL_Print::SendCardErase() { link->send(QStringLiteral("WRITE:") + CardPaylo
 
 void VL_Print::B_Close_Click()
 {
-    hide();
-    mw->vlHeader->enableBar();
-    mw->vlHeader->B_Dash_Click();
+    returnToDashboard();
 }

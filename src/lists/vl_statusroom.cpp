@@ -11,17 +11,7 @@
 VL_StatusRoom::VL_StatusRoom(Velmora *mainWindow, QWidget *parent)
     : ChildScreen(mainWindow, QStringLiteral("VL_StatusRoom"), QStringLiteral("Fr_Dash"), 1340, parent)
 {
-    auto *title = new QLabel(QStringLiteral("Select Room For Update Status"), mainFrame());
-    title->setProperty("heading", true);
-    B_Close = new QPushButton(QIcon(QStringLiteral(":/icons/close.svg")), QStringLiteral("Close"), mainFrame());
-    B_Close->setObjectName(QStringLiteral("B_Close"));
-    auto *top = new QHBoxLayout;
-    top->addWidget(title);
-    top->addStretch(1);
-    top->addWidget(B_Close);
-    auto *v = new QVBoxLayout(mainFrame());
-    v->setContentsMargins(24, 16, 24, 16);
-    v->addLayout(top);
+    auto *v = titledLayout(QStringLiteral("Select Room For Update Status"), &B_Close);
     v->addStretch(1);
     connect(B_Close, &QPushButton::clicked, this, &VL_StatusRoom::B_Close_Click);
 }
@@ -29,9 +19,7 @@ VL_StatusRoom::VL_StatusRoom(Velmora *mainWindow, QWidget *parent)
 void VL_StatusRoom::B_Close_Click()
 {
     if (mw->isMode(Caption::RoomStatus) || !mw->caption().endsWith(QStringLiteral(" - Room Status"))) {
-        hide();
-        mw->vlHeader->enableBar();
-        mw->vlHeader->B_Dash_Click();
+        returnToDashboard();
         return;
     }
     // The workflow the board was opened over gets its caption back.

@@ -805,9 +805,7 @@ void VL_Booking::Run_Checkin()
     Run_Kosong();
     if (!No_Booking()) {
         // Without a number the cart has no key: nothing can be added, so the desk goes back.
-        hide();
-        mw->vlHeader->enableBar();
-        mw->vlHeader->B_Dash_Click();
+        returnToDashboard();
         return;
     }
     applyDefaultTimes(false);

@@ -58,15 +58,11 @@ void VL_Booking::B_Close_Click()
         }
         if (!releaseCart(bookNo, CartStore::Rooms::All))
             return;
-        hide();
-        bar->enableBar();
-        bar->B_Dash_Click();
+        returnToDashboard();
     } else if (isCaption(Caption::ViewCheckin)) {
         if (!emptyCart(bookNo))
             return;
-        hide();
-        bar->enableBar();
-        bar->B_Dash_Click();
+        returnToDashboard();
     } else if (isCaption(Caption::BookingRoom) || isCaption(Caption::BookedCheckIn)) {
         const bool ok = isCaption(Caption::BookingRoom) ? releaseCart(bookNo, CartStore::Rooms::All) : emptyCart(bookNo);
         if (!ok)
