@@ -7,6 +7,7 @@
 #include "app/externalprograms.h"
 #include "app/velmora.h"
 #include "app/vl_header.h"
+#include "data/connection.h"
 #include "data/programfolder.h"
 #include "lists/vl_dashboard.h"
 #include "signin/vl_login.h"
@@ -263,6 +264,33 @@ private slots:
         QCOMPARE(w.vlDashboard->Db_Checkin->rowCount(), 2);
         // Still overdue: armed again for the next minute.
         QVERIFY(w.vlHeader->Timer1->isActive());
+
+        // A tick while the message is open starts no second alarm.
+        int shownWhileOpen = -1;
+        dialogs.clear();
+        dialogs.onShow = [&](const Dialogs::Shown &) {
+            if (shownWhileOpen < 0) {
+                shownWhileOpen = 0;
+                w.vlHeader->Timer1_Timer();
+                shownWhileOpen = dialogs.shown.size();
+            }
+        };
+        w.vlHeader->Timer1_Timer();
+        QCOMPARE(shownWhileOpen, 1);
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(programs.stops, 2);
+
+        // A reload that can not reach the database leaves the alarm armed, not lost.
+        dialogs.clear();
+        dialogs.onShow = [&](const Dialogs::Shown &s) {
+            if (s.title == QLatin1String("Check Out Room"))
+                Connection::closeAll();
+        };
+        w.vlHeader->Timer1_Timer();
+        QVERIFY(dialogs.contains(QStringLiteral("Koneksi database tidak aktif!")));
+        QVERIFY(w.vlHeader->Timer1->isActive());
+        dialogs.onShow = nullptr;
+        QVERIFY(Connection::OpenConnection2());
 
         // Once the stay has left, the reload after the next alarm disarms it.
         QVERIFY(db->exec(QStringLiteral("UPDATE booked_info SET bookingstatus='5' WHERE bookedid=1")));

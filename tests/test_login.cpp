@@ -153,13 +153,14 @@ private slots:
         QTest::keyClick(l->T_Email, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), l->T_Pass);
         QTest::keyClicks(l->T_Pass, QStringLiteral("admin123"));
-        QCOMPARE(l->T_Pass->echoMode(), QLineEdit::Password);
+        // Masked with "*" until the box is ticked.
+        QCOMPARE(l->T_Pass->displayText(), QStringLiteral("********"));
         // The box stretches across the panel; click its tick square.
         const QPoint tick(8, l->C_Show->height() / 2);
         QTest::mouseClick(l->C_Show, Qt::LeftButton, {}, tick);
-        QCOMPARE(l->T_Pass->echoMode(), QLineEdit::Normal);
+        QCOMPARE(l->T_Pass->displayText(), QStringLiteral("admin123"));
         QTest::mouseClick(l->C_Show, Qt::LeftButton, {}, tick);
-        QCOMPARE(l->T_Pass->echoMode(), QLineEdit::Password);
+        QCOMPARE(l->T_Pass->displayText(), QStringLiteral("********"));
         l->T_Pass->setFocus();
         QTest::keyClick(l->T_Pass, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), l->B_Login);

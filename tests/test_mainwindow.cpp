@@ -108,11 +108,14 @@ private slots:
     {
         Dialogs::Recorder dialogs;
         Velmora w;
+        w.show();
         w.vlHeader->show();
         w.bringToFront(w.vlBooking);
         w.setMode(Caption::BookingList);
         w.vlLogin->T_Email->setText(QStringLiteral("someone@hotel"));
         w.Form_Load();
+        // The window itself stays on screen while the frame's buttons are locked again.
+        QVERIFY(w.isVisible());
         QVERIFY(w.vlLogin->isVisibleTo(&w));
         QVERIFY(!w.vlBooking->isVisibleTo(&w));
         QVERIFY(!w.vlHeader->isVisibleTo(&w));

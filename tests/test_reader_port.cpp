@@ -1,6 +1,6 @@
 // The login screen's card reader port panel: the port list holds only CH340 adapters and fills
 // as it drops down, choosing a port, saving it once per workstation (insert, then update), and
-// the status button that configures the reader again.
+// the status button that configures the reader again (and leaves the port panel).
 #include "app/dialogs.h"
 #include "app/externalprograms.h"
 #include "app/velmora.h"
@@ -190,7 +190,14 @@ private slots:
 
         inventory.list << FakeDeviceInventory::ch340(sim.portName());
         QVERIFY(db->exec(QStringLiteral("INSERT INTO tbl_reader(id,port) VALUES (?,?)"), {l->L_IP->text(), sim.portName()}));
+        // Clicked while the port panel is open: the panel closes and the sign-in is usable again.
+        l->B_Setting->click();
+        QVERIFY(!l->T_Email->isEnabled());
         l->L_StatusReader->click();
+        QVERIFY(l->Fr_SettReader->isHidden());
+        QVERIFY(!l->B_Setting->isHidden());
+        for (QWidget *field : QList<QWidget *>{l->T_Email, l->T_Pass, l->B_Login})
+            QVERIFY2(field->isEnabled(), qPrintable(field->objectName()));
         QCOMPARE(l->L_StatusReader->text(), QStringLiteral("Reader Detected"));
         QCOMPARE(w.vlHeader->L_StatusReader->text(), QStringLiteral("Reader Detected"));
         QCOMPARE(l->L_StatusReader->palette().color(QPalette::Button), QColor(0x00, 0xFF, 0x00));

@@ -68,7 +68,11 @@ private slots:
         delete programs;
         delete db;
     }
-    void init() { QVERIFY(db->reset(true)); }
+    void init()
+    {
+        Clock::setNow(QDateTime());
+        QVERIFY(db->reset(true));
+    }
 
     void leavingANewStayGivesItsRoomsBack_data()
     {
@@ -134,14 +138,68 @@ private slots:
         VL_Booking *b = w.vlBooking;
         addRoom(rec, b, QStringLiteral("105"));
         // A line picked for deletion disables the room inputs; closing only steps back.
-        b->Fr_Room->setEnabled(false);
-        b->B_Hapus->show();
+        b->Db_Room_DblClick(0);
+        QVERIFY(!b->Fr_Room->isEnabled());
+        QVERIFY(!b->B_Hapus->isHidden());
+        QVERIFY(b->Fr_Payment->isHidden());
         TestScreens::click(b->B_Close);
         QVERIFY(b->Fr_Room->isEnabled());
         QVERIFY(b->B_Hapus->isHidden());
         QVERIFY(b->isVisibleTo(&w));
         QCOMPARE(status(QStringLiteral("105")), QStringLiteral("2"));
         QCOMPARE(w.caption(), Caption::of(Caption::DirectCheckIn));
+    }
+
+    void pickedLinesAreDeletedThroughTheScreen()
+    {
+        Dialogs::Recorder rec;
+        Velmora w;
+        show(w);
+        w.setMode(Caption::DirectCheckIn);
+        w.vlBooking->Run_Checkin();
+        VL_Booking *b = w.vlBooking;
+        const QString stay = b->L_BookNo->text();
+        addRoom(rec, b, QStringLiteral("102"));
+        addRoom(rec, b, QStringLiteral("103"));
+        const int row103 = b->Db_Room->item(0, 2)->text() == QLatin1String("103") ? 0 : 1;
+        b->Db_Room_DblClick(row103);
+        QCOMPARE(b->T_NoR->currentText(), QStringLiteral("103"));
+        rec.answer(true);
+        TestScreens::click(b->B_Hapus);
+        QCOMPARE(status(QStringLiteral("103")), QStringLiteral("1"));
+        QCOMPARE(status(QStringLiteral("102")), QStringLiteral("2"));
+        QCOMPARE(cartLines(stay), qint64(1));
+        QVERIFY(b->Fr_Room->isEnabled());
+        // The last line stays.
+        b->Db_Room_DblClick(0);
+        rec.answer(true);
+        TestScreens::click(b->B_Hapus);
+        QCOMPARE(rec.lastText(), QStringLiteral("Room can't be Deleted from Check In List, Add Room First"));
+        QCOMPARE(cartLines(stay), qint64(1));
+        QVERIFY(rec.unexpectedQuestions.isEmpty());
+    }
+
+    void pickingALineOfAReservationChangeEditsIt()
+    {
+        Dialogs::Recorder rec;
+        Velmora w;
+        show(w);
+        VL_Booking *b = w.vlBooking;
+        b->Run_Kosong();
+        b->L_BookNo->setText(QStringLiteral("00000006"));
+        b->Run_BookingList();
+        TestScreens::click(b->B_Update);
+        b->Db_Room_DblClick(0);
+        QCOMPARE(w.caption(), Caption::of(Caption::BookedUpdateEditRoom));
+        QCOMPARE(b->T_NoR->currentText(), QStringLiteral("208"));
+        QVERIFY(b->Fr_Room->isEnabled());
+        QVERIFY(!b->B_Hapus->isHidden());
+        QVERIFY(!b->B_RefRoom->isHidden());
+        QVERIFY(b->B_AddRoom->isHidden());
+        // Closing steps back to the reservation change.
+        TestScreens::click(b->B_Close);
+        QCOMPARE(w.caption(), Caption::of(Caption::BookedUpdate));
+        QVERIFY(b->B_Hapus->isHidden());
     }
 
     void closingTheRoomBoardReturnsToTheWorkflow_data()
@@ -202,6 +260,58 @@ private slots:
         QCOMPARE(status(QStringLiteral("206")) + status(QStringLiteral("302")), QStringLiteral("44"));
         QCOMPARE(w.caption(), Caption::of(Caption::Dashboard));
         QVERIFY(w.vlHeader->isEnabled());
+    }
+
+    // Leaving a room move or an extension gives back only the rooms the workflow was holding
+    // ("2"); the stay's own rooms stay occupied and the stay is shown again as stored. With a
+    // line picked (room inputs enabled) the close only steps back.
+    void leavingAMoveOrExtension_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("linePicked");
+        QTest::newRow("room move") << Caption::MoveRooms << false;
+        QTest::newRow("extension") << Caption::ExtendRooms << false;
+        QTest::newRow("extension, line picked") << Caption::ExtendRooms << true;
+    }
+    void leavingAMoveOrExtension()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, linePicked);
+        // Well before the stay's check-out (tomorrow at the standard time), so a move is allowed.
+        Clock::setNow(QDateTime(QDate::currentDate(), QTime(9, 0)));
+        Dialogs::Recorder rec;
+        Velmora w;
+        show(w);
+        VL_Booking *b = w.vlBooking;
+        b->Run_Kosong();
+        b->L_BookNo->setText(QStringLiteral("00000003"));
+        b->Run_CheckinList();
+        if (mode == Caption::MoveRooms)
+            TestScreens::click(b->B_Update);
+        else
+            TestScreens::click(b->B_Ekstend);
+        QCOMPARE(w.caption(), Caption::of(mode));
+        // A room the workflow holds for the stay.
+        QVERIFY(db->exec(QStringLiteral(
+            "INSERT INTO booked_temp (booktempid, bookedid, raid, roomid, room_no, total_price) "
+            "VALUES (900, '00000003', '7', '1', '107', '450000')")));
+        QVERIFY(db->exec(QStringLiteral("UPDATE tbl_roomnofloorassign SET status = '2' WHERE roomno = '107'")));
+        b->Fr_Room->setEnabled(linePicked);
+
+        TestScreens::click(b->B_Close);
+        QVERIFY2(rec.shown.isEmpty(), qPrintable(rec.texts().join(" | ")));
+        if (linePicked) {
+            QCOMPARE(w.caption(), Caption::of(mode));
+            QVERIFY(!b->Fr_Room->isEnabled());
+            QCOMPARE(status(QStringLiteral("107")), QStringLiteral("2"));
+            QCOMPARE(cartLines(QStringLiteral("00000003")), qint64(3));
+            return;
+        }
+        QCOMPARE(w.caption(), Caption::of(Caption::ViewCheckin));
+        QCOMPARE(status(QStringLiteral("107")), QStringLiteral("1"));
+        QCOMPARE(status(QStringLiteral("206")) + status(QStringLiteral("302")), QStringLiteral("44"));
+        QCOMPARE(cartLines(QStringLiteral("00000003")), qint64(2));
+        QVERIFY(b->isVisibleTo(&w));
     }
 
     void leavingAReservationChangeReleasesOnlyTheAddedRoom()

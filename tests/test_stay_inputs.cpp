@@ -494,6 +494,74 @@ private slots:
             QCOMPARE(b->L_Idbreak->text(), QStringLiteral("0"));
     }
 
+    // A read that fails in the database is said as such and leaves the inputs as they were: it
+    // is never taken for "nothing found" (an empty list, a stay without its line).
+    void aFailedReadIsSaidAndChangesNothing_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("action");
+        QTest::newRow("room types") << "roomdetails" << "types";
+        QTest::newRow("ready rooms") << "tbl_roomnofloorassign" << "rooms";
+        QTest::newRow("breakfast packages") << "break_price" << "breakfasts";
+        QTest::newRow("guest search") << "customerinfo" << "guests";
+        QTest::newRow("extension price") << "booked_temp" << "extension";
+        QTest::newRow("room move") << "setting" << "move";
+    }
+    void aFailedReadIsSaidAndChangesNothing()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, action);
+        Dialogs::Recorder dialogs;
+        Velmora w;
+        show(w);
+        VL_Booking *b = w.vlBooking;
+        w.setMode(Caption::DirectCheckIn);
+        b->Run_Checkin();
+        QTest::keyClicks(b->T_Hp, QStringLiteral("0812"));
+        QStringList guests;
+        for (int i = 0; i < b->Ls_CariNo->count(); ++i)
+            guests << b->Ls_CariNo->item(i)->text();
+        QCOMPARE(guests.size(), 2);
+        chooseRoom(b, QStringLiteral("Standard"), QStringLiteral("101"), QStringLiteral("Continental"));
+        b->T_TotalR->setText(QStringLiteral("Rp 990.00"));
+        QVERIFY(dialogs.shown.isEmpty());
+
+        QVERIFY(db->exec(QStringLiteral("RENAME TABLE %1 TO gone").arg(table)));
+        if (action == QLatin1String("types")) {
+            b->T_TypeR_DropDown();
+        } else if (action == QLatin1String("rooms")) {
+            b->T_NoR_DropDown();
+        } else if (action == QLatin1String("breakfasts")) {
+            b->T_Service_DropDown();
+        } else if (action == QLatin1String("guests")) {
+            QTest::keyClicks(b->T_Hp, QStringLiteral("0"));
+        } else if (action == QLatin1String("extension")) {
+            w.setMode(Caption::ExtendRooms);
+            b->L_SatuanEks->setText(QStringLiteral("Days"));
+            b->L_Qty->setText(QStringLiteral("2"));
+            b->B_AddRoom->show();
+            TestScreens::click(b->B_RefRoom);
+            QVERIFY(b->B_AddRoom->isHidden());
+        } else {
+            w.setMode(Caption::ViewCheckin);
+            b->Run_UpdateCheckIn();
+            QCOMPARE(w.caption(), Caption::of(Caption::ViewCheckin));
+        }
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown[0].kind, Dialogs::Kind::Critical);
+        QVERIFY2(dialogs.lastText().contains(QStringLiteral(" could not be read: ")), qPrintable(dialogs.lastText()));
+        QCOMPARE(b->T_TypeR->currentText(), QStringLiteral("Standard"));
+        QCOMPARE(b->T_NoR->currentText(), QStringLiteral("101"));
+        QCOMPARE(b->T_Service->currentText(), QStringLiteral("Continental"));
+        QCOMPARE(b->L_Idbreak->text(), QStringLiteral("1"));
+        QCOMPARE(b->T_TotalR->text(), QStringLiteral("Rp 990.00"));
+        QStringList after;
+        for (int i = 0; i < b->Ls_CariNo->count(); ++i)
+            after << b->Ls_CariNo->item(i)->text();
+        QCOMPARE(after, guests);
+        QVERIFY(!b->Ls_CariNo->isHidden());
+    }
+
     // The room status board opens under the caption of the workflow it serves.
     void roomStatusBoardCaption_data()
     {

@@ -284,11 +284,17 @@ void VL_Header::Timer1_Timer()
     VL_Dashboard *d = mw->vlDashboard;
     if (!d->isVisibleTo(mw))
         return;
-    // The reload after the message decides afresh; meanwhile no second alarm can start.
-    Timer1->stop();
+    // One alarm at a time: ticks while the message is open change nothing.
+    if (alarmShowing)
+        return;
+    alarmShowing = true;
     ExternalPrograms &player = ExternalPrograms::instance();
     player.playLoop(ProgramFolder::file(QStringLiteral("checkout.mp3")));
     Dialogs::info(QStringLiteral("Number Color Blue Time is Check Out"), QStringLiteral("Check Out Room"));
     player.stopSound();
+    alarmShowing = false;
+    // The next alarm comes a full minute after this one was dismissed. The reload then decides
+    // afresh; a reload that fails (no connection) leaves the alarm armed rather than lost.
+    Timer1->start();
     d->Panggil_CheckinAll();
 }

@@ -77,4 +77,5 @@ private:
     QPushButton *navButton(const char *name, const char *icon, const QString &caption, const QString &tip,
                            int leftTwips);
     Velmora *mw;
+    bool alarmShowing = false;
 };

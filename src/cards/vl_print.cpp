@@ -123,10 +123,9 @@ void VL_Print::ConfigureSerialPort()
 {
     Cari_Port();
     showReaderStatus(link->configure(L_ComPort->text()));
-    if (mw && mw->vlLogin) {
-        mw->vlLogin->B_Setting->show();
-        mw->vlLogin->Fr_SettReader->hide();
-    }
+    // The login's port panel is left (setting button back, panel hidden, sign-in usable again).
+    if (mw && mw->vlLogin)
+        mw->vlLogin->closeReaderPanel();
 }
 
 void VL_Print::showReaderStatus(EncoderLink::Status s)

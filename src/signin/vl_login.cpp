@@ -66,6 +66,8 @@ void VL_Login::buildControls()
     T_Pass = new QLineEdit(Fr_Login);
     T_Pass->setObjectName(QStringLiteral("T_Pass"));
     T_Pass->setEchoMode(QLineEdit::Password);
+    // Masked with "*" whatever the platform's own mask character is.
+    T_Pass->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     C_Show = new QCheckBox(QStringLiteral("Show password"), Fr_Login);
     C_Show->setObjectName(QStringLiteral("C_Show"));
     B_Login = new QPushButton(QStringLiteral("Login"), Fr_Login);
@@ -162,11 +164,7 @@ void VL_Login::buildControls()
     B_Close->installEventFilter(this);
     connect(B_Close, &QPushButton::clicked, this, [this] {
         if (Fr_SettReader->isVisible()) {
-            Fr_SettReader->hide();
-            T_Email->setEnabled(true);
-            T_Pass->setEnabled(true);
-            B_Login->setEnabled(true);
-            B_Setting->show();
+            closeReaderPanel();
         } else {
             endProgram();
         }
@@ -358,11 +356,16 @@ void VL_Login::B_Save_Click()
     Dialogs::info(QStringLiteral("Card Reader Connected"), QStringLiteral("Velmora Front Office"));
     if (mw && mw->vlPrint)
         mw->vlPrint->ConfigureSerialPort();
+    closeReaderPanel();
+    T_Email->setFocus();
+    L_Port->clear();
+}
+
+void VL_Login::closeReaderPanel()
+{
     Fr_SettReader->hide();
     T_Email->setEnabled(true);
     T_Pass->setEnabled(true);
     B_Login->setEnabled(true);
     B_Setting->show();
-    T_Email->setFocus();
-    L_Port->clear();
 }

@@ -61,6 +61,10 @@ public:
     void T_Port_Click();
     // Stores the chosen port for this workstation and configures the encoder link with it.
     void B_Save_Click();
+    // Leaves the port panel: hidden, sign-in fields and Login enabled again, the setting button
+    // back. Also run whenever the encoder link is configured, so that a status click made while
+    // the panel is open never leaves the sign-in fields disabled behind a closed panel.
+    void closeReaderPanel();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -34,6 +34,16 @@ double moneyValue(const QLineEdit *box) { return MoneyToNumberText(box->text()).
 
 void letWindowRepaint() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
+// A read that failed in the database is said, not mistaken for "nothing found": the caller then
+// leaves the screen as it was.
+bool readOk(const SqlRows &rows, const QString &what)
+{
+    if (rows.ok)
+        return true;
+    Dialogs::critical(what + QStringLiteral(" could not be read: ") + rows.error);
+    return false;
+}
+
 // A moment cut down to the minute or hour, the way calendar differences count boundaries.
 QDateTime truncated(const QDateTime &m, bool toHour)
 {
@@ -550,6 +560,8 @@ void VL_Booking::wireHandlers()
     connect(B_Prev, &QPushButton::clicked, this, &VL_Booking::B_Prev_Click);
     connect(B_Next, &QPushButton::clicked, this, &VL_Booking::B_Next_Click);
     connect(Db_Room, &QTableWidget::cellClicked, this, [this](int row, int) { Db_Room_Click(row); });
+    connect(Db_Room, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { Db_Room_DblClick(row); });
+    connect(B_Hapus, &QPushButton::clicked, this, &VL_Booking::B_Hapus_Click);
 
     connect(B_RefPayment, &QPushButton::clicked, this, &VL_Booking::B_RefPayment_Click);
     connect(T_Payment, &DropDown::dropDown, this, &VL_Booking::T_Payment_DropDown);
@@ -788,6 +800,8 @@ void VL_Booking::applyDefaultTimes(bool reservation)
 {
     const QDateTime now = Clock::now();
     const SqlRows setting = Sql::select(Connection::db2(), QStringLiteral("SELECT * FROM setting "));
+    // Without the standard times the stay still opens, at the current moment.
+    readOk(setting, QStringLiteral("The standard check-in and check-out times"));
     auto timeOf = [&](const char *column) {
         const QTime t = QTime::fromString(setting.text(QString::fromLatin1(column)).trimmed(), QStringLiteral("HH:mm:ss"));
         return t.isValid() ? QDateTime(now.date(), t) : now;
@@ -862,7 +876,7 @@ void VL_Booking::Run_UpdateCheckIn()
 {
     Connection::OpenConnection2();
     const SqlRows setting = Sql::select(Connection::db2(), QStringLiteral("SELECT * FROM setting "));
-    if (!setting.ok || setting.isEmpty())
+    if (!readOk(setting, QStringLiteral("The standard check-out time")) || setting.isEmpty())
         return;
     const QTime standard = QTime::fromString(setting.text(QStringLiteral("checkouttime")).trimmed(),
                                              QStringLiteral("HH:mm:ss"));
@@ -978,7 +992,7 @@ bool VL_Booking::Cari_CheckinList()
         const SqlRows head = Sql::select(Connection::db1(), QStringLiteral(
             "SELECT HeadCode FROM acc_coa where PHeadName = ? And HeadName = ? ORDER BY HeadCode ASC"),
             {L_PHead->text(), T_Bank->currentText()});
-        if (!head.isEmpty())
+        if (readOk(head, QStringLiteral("The bank account")) && !head.isEmpty())
             L_HCode->setText(head.text(QStringLiteral("HeadCode")));
     } else if (mode == QLatin1String("3")) {
         T_Bank->empty();
@@ -1041,6 +1055,8 @@ void VL_Booking::T_Hp_Change()
     const SqlRows rows = Sql::select(Connection::db1(), QStringLiteral(
         "select customerid, firstname, cust_phone  from customerinfo where cust_phone like ? ORDER BY customerid ASC"),
         {QStringLiteral("%") + T_Hp->text() + QStringLiteral("%")});
+    if (!readOk(rows, QStringLiteral("The guests")))
+        return;
     if (rows.isEmpty()) {
         Ls_CariNo->clear();
         Ls_CariNo->hide();
@@ -1096,6 +1112,8 @@ void VL_Booking::Cari_Customer()
     QSqlDatabase db = Connection::db1();
     const SqlRows guest = Sql::select(db, QStringLiteral(
         "select * from customerinfo where customerid = ? ORDER BY customerid ASC"), {L_CustId->text()});
+    if (!readOk(guest, QStringLiteral("The guest")))
+        return;
     if (guest.isEmpty()) {
         Dialogs::info(QStringLiteral("Data Customers Problem"));
         Ls_CariNo->show();
@@ -1104,6 +1122,8 @@ void VL_Booking::Cari_Customer()
     const SqlRows open = Sql::select(db, QStringLiteral(
         "select * from booked_info where cutomerid = ? and (bookingstatus ='0' or bookingstatus ='4') "
         "ORDER BY cutomerid ASC"), {L_CustId->text()});
+    if (!readOk(open, QStringLiteral("The guest's bookings")))
+        return;
     if (!open.isEmpty()) {
         Dialogs::info(open.text(QStringLiteral("bookingstatus")) == BookingStatus::Reserved
                           ? QStringLiteral("Customer Ready to Booking List")
@@ -1259,6 +1279,8 @@ void VL_Booking::T_TypeR_DropDown()
     Connection::OpenConnection1();
     const SqlRows rows = Sql::select(Connection::db1(),
                                      QStringLiteral("SELECT roomid, roomtype FROM roomdetails ORDER BY roomid ASC"));
+    if (!readOk(rows, QStringLiteral("The room types")))
+        return;
     fillList(T_TypeR, rows, QStringLiteral("roomtype"), QStringLiteral("roomid"));
 }
 
@@ -1274,6 +1296,8 @@ void VL_Booking::T_NoR_DropDown()
     const SqlRows rows = Sql::select(Connection::db1(), QStringLiteral(
         "SELECT roomassignid, roomno FROM tbl_roomnofloorassign where roomid = ? And status = '1' "
         "ORDER BY roomassignid ASC"), {L_RoomId->text()});
+    if (!readOk(rows, QStringLiteral("The ready rooms")))
+        return;
     if (!isCaption(Caption::MoveRooms)) {
         T_Service->empty();
         L_Idbreak->clear();
@@ -1292,7 +1316,7 @@ void VL_Booking::Cari_Kapasitas()
     Connection::OpenConnection1();
     const SqlRows rows = Sql::select(Connection::db1(), QStringLiteral(
         "SELECT capacity, rate As Rate FROM roomdetails where roomid = ? ORDER BY roomid ASC"), {L_RoomId->text()});
-    if (rows.isEmpty())
+    if (!readOk(rows, QStringLiteral("The room type")) || rows.isEmpty())
         return;
     T_Cap->setText(rows.text(QStringLiteral("capacity")));
     T_Adul->setText(rows.text(QStringLiteral("capacity")));
@@ -1324,6 +1348,8 @@ void VL_Booking::T_Service_DropDown()
     Connection::OpenConnection1();
     const SqlRows rows = Sql::select(Connection::db1(),
                                      QStringLiteral("SELECT idbreak , namapaket FROM break_price ORDER BY idbreak ASC"));
+    if (!readOk(rows, QStringLiteral("The breakfast packages")))
+        return;
     fillList(T_Service, rows, QStringLiteral("namapaket"), QStringLiteral("idbreak"));
 }
 
@@ -1333,7 +1359,7 @@ void VL_Booking::T_Service_Click()
     Connection::OpenConnection1();
     const SqlRows rows = Sql::select(Connection::db1(), QStringLiteral(
         "SELECT * FROM break_price where idbreak = ? ORDER BY idbreak ASC"), {L_Idbreak->text()});
-    if (!rows.isEmpty())
+    if (readOk(rows, QStringLiteral("The breakfast package")) && !rows.isEmpty())
         T_BreakPrice->setText(FormatCurrencyIDR(rows.text(QStringLiteral("Harga")).toDouble()));
 }
 
@@ -1421,6 +1447,11 @@ void VL_Booking::RefRoom_Ekstend()
     const SqlRows line = Sql::select(Connection::db2(), QStringLiteral(
         "select * from booked_temp where bookedid = ? And raid = ? ORDER BY booktempid ASC"),
         {L_BookNo->text(), L_RoomAssignId->text()});
+    // Unread, a stored line would be priced as a room new to the stay.
+    if (!readOk(line, QStringLiteral("The room line"))) {
+        B_AddRoom->hide();
+        return;
+    }
     const bool stored = !line.isEmpty();
     const double existing = stored ? line.text(QStringLiteral("total_price")).toDouble() : 0.0;
     if (stored)

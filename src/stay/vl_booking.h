@@ -256,9 +256,12 @@ public:
     void RefRoomEks_Update();
 
     // ======================================================================================
-    // Closing (vl_booking_close.cpp): leave the screen or step back in the workflow
+    // Picking a line and closing (vl_booking_close.cpp): leave the screen or step back
     // ======================================================================================
     void B_Close_Click();
+    // Picks a cart line (data row, 0 = first) for changing or deleting, as the workflow allows.
+    void Db_Room_DblClick(int row);
+    void B_Hapus_Click();
     void Ref_BookingUpdateRun();
     void RefMoveRoom_Checkin();
 

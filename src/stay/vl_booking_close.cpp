@@ -1,5 +1,6 @@
-// Closing the stay screen: the close button either steps back inside the workflow or leaves the
-// screen, first undoing what the workflow left in the cart and in the room states.
+// Picking a cart line, deleting it, and closing the stay screen: the close button either steps
+// back inside the workflow or leaves the screen, first undoing what the workflow left in the cart
+// and in the room states.
 #include "app/captions.h"
 #include "app/dialogs.h"
 #include "app/velmora.h"
@@ -9,6 +10,7 @@
 #include "data/status.h"
 #include "stay/cartstore.h"
 #include "stay/vl_booking.h"
+#include <QTableWidget>
 
 namespace {
 
@@ -100,4 +102,41 @@ void VL_Booking::B_Close_Click()
         Run_CheckinList();
         DataRoom_Kosong();
     }
+}
+
+void VL_Booking::Db_Room_DblClick(int row)
+{
+    QTableWidgetItem *key = Db_Room->item(row, 5);
+    L_roomtempid->setText(key ? key->text() : QString());
+    const bool walkIn = isCaption(Caption::DirectCheckIn);
+    const bool move = isCaption(Caption::MoveRooms);
+    const bool update = isCaption(Caption::BookedUpdate);
+    const bool extend = isCaption(Caption::ExtendRooms);
+    if (!(walkIn || move || update || extend) || L_roomtempid->text().isEmpty())
+        return;
+    Tampil_DataRoom();
+    if (move) {
+        EditRoom_NonAktif();
+    } else if (update) {
+        EditRoom_Aktif();
+        mw->setMode(Caption::BookedUpdateEditRoom);
+    } else if (extend) {
+        if (L_SatuanEks->text() == QLatin1String("Hours"))
+            EkstendRoom_NonAktif();
+        else
+            EkstendRoom_Aktif();
+    }
+    B_RefRoom->setVisible(!walkIn);
+    Fr_Room->setEnabled(!walkIn);
+    B_Hapus->setVisible(walkIn || update);
+    B_AddRoom->hide();
+    Fr_Payment->hide();
+}
+
+void VL_Booking::B_Hapus_Click()
+{
+    if (isCaption(Caption::DirectCheckIn))
+        Hapus_CheckinList();
+    else if (isCaption(Caption::BookedUpdateEditRoom))
+        Hapus_BookingList();
 }
