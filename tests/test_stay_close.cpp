@@ -202,6 +202,30 @@ private slots:
         QVERIFY(b->B_Hapus->isHidden());
     }
 
+    void aRefusedStepBackStillLetsTheDeskLeaveAMove()
+    {
+        Dialogs::Recorder rec;
+        Velmora w;
+        show(w);
+        VL_Booking *b = w.vlBooking;
+        b->Run_Kosong();
+        b->L_BookNo->setText(QStringLiteral("00000003"));
+        b->Run_CheckinList();
+        TestScreens::click(b->B_Update);
+        QCOMPARE(w.caption(), Caption::of(Caption::MoveRooms));
+        b->Db_Room_DblClick(0);
+        QVERIFY(b->Fr_Room->isEnabled());
+        // Half an hour before the stay's check-out a move is refused; closing still steps back.
+        const QDateTime checkOut(QDate::currentDate().addDays(1), QTime(12, 0));
+        Clock::setNow(checkOut.addSecs(-1800));
+        TestScreens::click(b->B_Close);
+        QVERIFY(rec.lastText().endsWith(QStringLiteral(" can't Update, Select Ekstend Or Check Out")));
+        QVERIFY(!b->Fr_Room->isEnabled());
+        TestScreens::click(b->B_Close);
+        QCOMPARE(w.caption(), Caption::of(Caption::ViewCheckin));
+        Clock::setNow(QDateTime());
+    }
+
     void closingTheRoomBoardReturnsToTheWorkflow_data()
     {
         QTest::addColumn<QString>("mode");

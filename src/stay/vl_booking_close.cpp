@@ -75,10 +75,15 @@ void VL_Booking::B_Close_Click()
     } else if (isCaption(Caption::MoveRooms) || isCaption(Caption::ExtendRooms)) {
         if (Fr_Room->isEnabled()) {
             // A line is picked but the move or extension is not confirmed: step back.
-            if (isCaption(Caption::MoveRooms))
+            if (isCaption(Caption::MoveRooms)) {
                 Run_UpdateCheckIn();
-            else
+                // Refused (the stay came within its last hour meanwhile): the move's own frames
+                // come back all the same, so the picked line is let go and the desk can leave.
+                if (Fr_Room->isEnabled())
+                    applyFrames(Caption::MoveRooms);
+            } else {
                 Run_EkstendRoom();
+            }
             DataRoom_Kosong();
             EditRoom_Aktif();
             return;
