@@ -37,6 +37,29 @@ class TestStayClose : public QObject {
         w.bringToFront(w.vlBooking);
         w.vlHeader->setEnabled(false);
     }
+    // A new walk-in or reservation, opened the way the bar and the booking list open it.
+    static void openNewStay(Velmora &w, const QString &mode)
+    {
+        if (mode == Caption::DirectCheckIn) {
+            w.setMode(mode);
+            w.vlBooking->Run_Checkin();
+        } else {
+            w.vlBooking->Run_Booked();
+        }
+    }
+    // A stored stay (status 4) or reservation (status 0) of the demo hotel, opened from its list.
+    void openStoredStay(Velmora &w, const QString &bookingNumber)
+    {
+        VL_Booking *b = w.vlBooking;
+        b->Run_Kosong();
+        b->L_BookNo->setText(bookingNumber);
+        const bool reservation = db->text(QStringLiteral("SELECT bookingstatus FROM booked_info WHERE booking_number = ?"),
+                                          {bookingNumber}) == QLatin1String("0");
+        if (reservation)
+            b->Run_BookingList();
+        else
+            b->Run_CheckinList();
+    }
     // A ready Standard room of the demo hotel, priced and ready to be added.
     void addRoom(Dialogs::Recorder &rec, VL_Booking *b, const QString &roomNo)
     {
@@ -89,12 +112,7 @@ private slots:
         Velmora w;
         show(w);
         VL_Booking *b = w.vlBooking;
-        if (mode == Caption::DirectCheckIn) {
-            w.setMode(mode);
-            b->Run_Checkin();
-        } else {
-            b->Run_Booked();
-        }
+        openNewStay(w, mode);
         const QString stay = b->L_BookNo->text();
         addRoom(rec, b, QStringLiteral("102"));
         addRoom(rec, b, QStringLiteral("103"));
@@ -118,8 +136,7 @@ private slots:
         Dialogs::Recorder rec;
         Velmora w;
         show(w);
-        w.setMode(Caption::DirectCheckIn);
-        w.vlBooking->Run_Checkin();
+        openNewStay(w, Caption::DirectCheckIn);
         QCOMPARE(rec.shown.size(), 1);
         QCOMPARE(rec.shown.first().kind, Dialogs::Kind::Critical);
         QVERIFY(rec.lastText().startsWith(QStringLiteral("No booking number could be drawn: ")));
@@ -133,8 +150,7 @@ private slots:
         Dialogs::Recorder rec;
         Velmora w;
         show(w);
-        w.setMode(Caption::DirectCheckIn);
-        w.vlBooking->Run_Checkin();
+        openNewStay(w, Caption::DirectCheckIn);
         VL_Booking *b = w.vlBooking;
         addRoom(rec, b, QStringLiteral("105"));
         // A line picked for deletion disables the room inputs; closing only steps back.
@@ -155,8 +171,7 @@ private slots:
         Dialogs::Recorder rec;
         Velmora w;
         show(w);
-        w.setMode(Caption::DirectCheckIn);
-        w.vlBooking->Run_Checkin();
+        openNewStay(w, Caption::DirectCheckIn);
         VL_Booking *b = w.vlBooking;
         const QString stay = b->L_BookNo->text();
         addRoom(rec, b, QStringLiteral("102"));
@@ -185,9 +200,7 @@ private slots:
         Velmora w;
         show(w);
         VL_Booking *b = w.vlBooking;
-        b->Run_Kosong();
-        b->L_BookNo->setText(QStringLiteral("00000006"));
-        b->Run_BookingList();
+        openStoredStay(w, QStringLiteral("00000006"));
         TestScreens::click(b->B_Update);
         b->Db_Room_DblClick(0);
         QCOMPARE(w.caption(), Caption::of(Caption::BookedUpdateEditRoom));
@@ -208,9 +221,7 @@ private slots:
         Velmora w;
         show(w);
         VL_Booking *b = w.vlBooking;
-        b->Run_Kosong();
-        b->L_BookNo->setText(QStringLiteral("00000003"));
-        b->Run_CheckinList();
+        openStoredStay(w, QStringLiteral("00000003"));
         TestScreens::click(b->B_Update);
         QCOMPARE(w.caption(), Caption::of(Caption::MoveRooms));
         b->Db_Room_DblClick(0);
@@ -239,12 +250,7 @@ private slots:
         Velmora w;
         show(w);
         VL_Booking *b = w.vlBooking;
-        if (mode == Caption::DirectCheckIn) {
-            w.setMode(mode);
-            b->Run_Checkin();
-        } else {
-            b->Run_Booked();
-        }
+        openNewStay(w, mode);
         b->T_TypeR->setOnly(QStringLiteral("Standard"), 1);
         b->L_RoomId->setText(QStringLiteral("1"));
         TestScreens::click(b->B_RoomStatus);
@@ -265,9 +271,7 @@ private slots:
         Velmora w;
         show(w);
         VL_Booking *b = w.vlBooking;
-        b->Run_Kosong();
-        b->L_BookNo->setText(QStringLiteral("00000003"));
-        b->Run_CheckinList();
+        openStoredStay(w, QStringLiteral("00000003"));
         QCOMPARE(w.caption(), Caption::of(Caption::ViewCheckin));
         QCOMPARE(cartLines(QStringLiteral("00000003")), qint64(2));
 
@@ -307,9 +311,7 @@ private slots:
         Velmora w;
         show(w);
         VL_Booking *b = w.vlBooking;
-        b->Run_Kosong();
-        b->L_BookNo->setText(QStringLiteral("00000003"));
-        b->Run_CheckinList();
+        openStoredStay(w, QStringLiteral("00000003"));
         if (mode == Caption::MoveRooms)
             TestScreens::click(b->B_Update);
         else
@@ -344,9 +346,7 @@ private slots:
         Velmora w;
         show(w);
         VL_Booking *b = w.vlBooking;
-        b->Run_Kosong();
-        b->L_BookNo->setText(QStringLiteral("00000006"));
-        b->Run_BookingList();
+        openStoredStay(w, QStringLiteral("00000006"));
         QCOMPARE(w.caption(), Caption::of(Caption::BookedCheckIn));
         TestScreens::click(b->B_Update);
         QCOMPARE(w.caption(), Caption::of(Caption::BookedUpdate));
