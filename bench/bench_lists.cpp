@@ -2,7 +2,7 @@
 // Builds its own database on the test server (scripts/test.sh's, or VELMORA_TEST_DB_*), fills
 // it, then times each statement the screens run. Prints the median of several runs.
 //   bench_lists [bookings] [guests]
-#include "app/dialogs.h"
+#include "data/dialogs.h"
 #include "app/velmora.h"
 #include "data/connection.h"
 #include "data/pagedlist.h"

@@ -1,7 +1,7 @@
 // Time from start to the login screen on a database (the demo hotel by default).
 //   bench_startup [program-folder-with-My.ini] [runs]
 // The folder defaults to the build folder, where scripts/run.sh writes My.ini for the demo.
-#include "app/dialogs.h"
+#include "data/dialogs.h"
 #include "app/style.h"
 #include "app/velmora.h"
 #include "data/connection.h"

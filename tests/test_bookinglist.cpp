@@ -2,8 +2,8 @@
 // reservations only, paging and search from its own buttons, the way into a new reservation,
 // opening a reservation by double-click, and closing back to the dashboard.
 #include "app/captions.h"
-#include "app/clock.h"
-#include "app/dialogs.h"
+#include "data/clock.h"
+#include "data/dialogs.h"
 #include "app/externalprograms.h"
 #include "app/velmora.h"
 #include "app/vl_header.h"

@@ -3,8 +3,8 @@
 // workstations racing for the same room or the same key. Then the same cart through the stay
 // screen's own buttons and grid.
 #include "app/captions.h"
-#include "app/clock.h"
-#include "app/dialogs.h"
+#include "data/clock.h"
+#include "data/dialogs.h"
 #include "app/externalprograms.h"
 #include "app/velmora.h"
 #include "data/connection.h"

@@ -1,6 +1,6 @@
 // The two connections against the real server: quotes stored as typed, an unreachable server,
 // reuse and recovery, transactions that retry, counts by COUNT(*).
-#include "app/dialogs.h"
+#include "data/dialogs.h"
 #include "data/connection.h"
 #include "data/sql.h"
 #include "support/testdb.h"

@@ -2,8 +2,8 @@
 // stored row, the checks, a mobile number in use, the hand-back to the stay screen, both ways
 // of closing, and two workstations registering at once.
 #include "app/captions.h"
-#include "app/clock.h"
-#include "app/dialogs.h"
+#include "data/clock.h"
+#include "data/dialogs.h"
 #include "app/externalprograms.h"
 #include "app/velmora.h"
 #include "app/vl_header.h"

@@ -1,8 +1,8 @@
 // The dashboard through the real screens: its five counters, its paged list and search driven
 // by its own buttons, the double-click into a stay, and its look at 1366x768.
 #include "app/captions.h"
-#include "app/clock.h"
-#include "app/dialogs.h"
+#include "data/clock.h"
+#include "data/dialogs.h"
 #include "app/style.h"
 #include "app/velmora.h"
 #include "app/vl_header.h"

@@ -2,7 +2,7 @@
 // pseudo-terminal: finding and opening the reader, the status on both status buttons, the READ
 // command, every reply the encoder gives, replies split over two receive events, and the card
 // payload down to the bytes the encoder receives.
-#include "app/dialogs.h"
+#include "data/dialogs.h"
 #include "app/externalprograms.h"
 #include "app/velmora.h"
 #include "app/vl_header.h"

@@ -2,8 +2,8 @@
 // disabling, the dashboard button's reload, sign-out, the web back office, the clock, and the
 // check-out alarm with its sound.
 #include "app/captions.h"
-#include "app/clock.h"
-#include "app/dialogs.h"
+#include "data/clock.h"
+#include "data/dialogs.h"
 #include "app/externalprograms.h"
 #include "app/velmora.h"
 #include "app/vl_header.h"

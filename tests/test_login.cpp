@@ -2,7 +2,7 @@
 // the cursor, who signs in as what, quotes and injection attempts, the Enter key's path through
 // the form, and the version check that hands over to the updater.
 #include "app/captions.h"
-#include "app/dialogs.h"
+#include "data/dialogs.h"
 #include "app/externalprograms.h"
 #include "app/velmora.h"
 #include "app/vl_header.h"

@@ -2,7 +2,7 @@
 // the screens, the caption table.
 #include "app/captions.h"
 #include "app/childscreen.h"
-#include "app/dialogs.h"
+#include "data/dialogs.h"
 #include "app/velmora.h"
 #include "app/vl_header.h"
 #include "lists/vl_dashboard.h"

@@ -1,7 +1,7 @@
 // The paged stay list against the real server with the dashboard's statements: counts, page
 // arithmetic, pages beyond the count, the title-blind parameterised search, row highlight.
-#include "app/clock.h"
-#include "app/dialogs.h"
+#include "data/clock.h"
+#include "data/dialogs.h"
 #include "data/connection.h"
 #include "data/pagedlist.h"
 #include "support/testdb.h"

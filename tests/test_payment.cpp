@@ -3,8 +3,8 @@
 // of the recalculate button; the payment mode and account lists; and when the finishing button
 // is offered.
 #include "app/captions.h"
-#include "app/clock.h"
-#include "app/dialogs.h"
+#include "data/clock.h"
+#include "data/dialogs.h"
 #include "app/externalprograms.h"
 #include "app/velmora.h"
 #include "data/connection.h"

@@ -1,7 +1,7 @@
 // The login screen's card reader port panel: the port list holds only CH340 adapters and fills
 // as it drops down, choosing a port, saving it once per workstation (insert, then update), and
 // the status button that configures the reader again (and leaves the port panel).
-#include "app/dialogs.h"
+#include "data/dialogs.h"
 #include "app/externalprograms.h"
 #include "app/velmora.h"
 #include "app/vl_header.h"

@@ -1,7 +1,7 @@
 // The stay screen's close button: leaving a workflow gives back what it held in the cart and in
 // the room states; inside a workflow it steps back.
 #include "app/captions.h"
-#include "app/clock.h"
+#include "data/clock.h"
 #include "app/velmora.h"
 #include "app/vl_header.h"
 #include "data/connection.h"

@@ -3,8 +3,8 @@
 // workflow, the extension inputs and their price, the room status board and guest registration
 // hand-overs.
 #include "app/captions.h"
-#include "app/clock.h"
-#include "app/dialogs.h"
+#include "data/clock.h"
+#include "data/dialogs.h"
 #include "app/velmora.h"
 #include "app/vl_header.h"
 #include "lists/vl_statusroom.h"

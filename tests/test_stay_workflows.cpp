@@ -2,8 +2,8 @@
 // sets, default times and booking numbers, stays that cannot be loaded, the refused room move,
 // copying a stored stay into the cart once, and the look at 1366x768.
 #include "app/captions.h"
-#include "app/clock.h"
-#include "app/dialogs.h"
+#include "data/clock.h"
+#include "data/dialogs.h"
 #include "app/style.h"
 #include "app/velmora.h"
 #include "app/vl_header.h"

@@ -1,5 +1,6 @@
 #include "app/velmora.h"
 #include "app/captions.h"
+#include "app/messageboxes.h"
 #include "app/resources.h"
 #include "app/vl_header.h"
 #include "cards/vl_print.h"
@@ -17,6 +18,7 @@
 
 Velmora::Velmora(QWidget *parent) : QMainWindow(parent)
 {
+    MessageBoxes::install();
     initVelmoraResources();
     setObjectName(QStringLiteral("Velmora"));
     setWindowTitle(Caption::Initial);

@@ -1,5 +1,5 @@
 #include "cards/vl_print.h"
-#include "app/dialogs.h"
+#include "data/dialogs.h"
 #include "app/velmora.h"
 #include "app/vl_header.h"
 #include "cards/readerstore.h"

@@ -1,5 +1,5 @@
 #include "data/connection.h"
-#include "app/dialogs.h"
+#include "data/dialogs.h"
 #include "data/programfolder.h"
 #include "data/settings.h"
 #include <QCryptographicHash>

@@ -1,6 +1,6 @@
 #include "data/pagedlist.h"
-#include "app/clock.h"
-#include "app/dialogs.h"
+#include "data/clock.h"
+#include "data/dialogs.h"
 #include "data/connection.h"
 #include "data/formatting.h"
 #include "data/sql.h"

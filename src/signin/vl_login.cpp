@@ -1,5 +1,5 @@
 #include "signin/vl_login.h"
-#include "app/dialogs.h"
+#include "data/dialogs.h"
 #include "app/externalprograms.h"
 #include "app/velmora.h"
 #include "app/vl_header.h"

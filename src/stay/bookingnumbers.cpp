@@ -1,5 +1,5 @@
 #include "stay/bookingnumbers.h"
-#include "app/clock.h"
+#include "data/clock.h"
 #include "data/formatting.h"
 #include "data/sql.h"
 

@@ -3,8 +3,8 @@
 // with its paging and search, and the room states of the cart's rooms. The statements are
 // CartStore's; this file reads and writes the screen.
 #include "app/captions.h"
-#include "app/clock.h"
-#include "app/dialogs.h"
+#include "data/clock.h"
+#include "data/dialogs.h"
 #include "app/velmora.h"
 #include "data/connection.h"
 #include "data/formatting.h"

@@ -2,7 +2,7 @@
 // back inside the workflow or leaves the screen, first undoing what the workflow left in the cart
 // and in the room states.
 #include "app/captions.h"
-#include "app/dialogs.h"
+#include "data/dialogs.h"
 #include "app/velmora.h"
 #include "app/vl_header.h"
 #include "data/connection.h"

@@ -1,7 +1,7 @@
 // The payment frame of the stay screen: what the guest owes and has paid, the payment mode and
 // the receiving account, and when the finishing button of the workflow is offered.
 #include "app/captions.h"
-#include "app/dialogs.h"
+#include "data/dialogs.h"
 #include "app/velmora.h"
 #include "data/connection.h"
 #include "data/formatting.h"

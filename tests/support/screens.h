@@ -1,5 +1,5 @@
 #pragma once
-#include "app/dialogs.h"
+#include "data/dialogs.h"
 #include "app/externalprograms.h"
 #include <QAbstractButton>
 #include <QTest>

@@ -28,8 +28,11 @@ public:
     virtual bool show(const Shown &message) = 0;
 };
 
-// Replaces the handler; returns the previous one. nullptr restores the real message boxes.
+// Replaces the handler; returns the previous one. nullptr restores the fallback.
 Handler *setHandler(Handler *handler);
+// The handler used when none is set: the program's message boxes once the main window installs
+// them (app/messageboxes.h); until then the standard error stream. This layer holds no widget.
+void setFallback(Handler *handler);
 
 // Test handler: records messages, answers questions from a queue. A question with no queued
 // answer is recorded as unexpected and answered No, so a test never blocks on it.

@@ -1,37 +1,24 @@
-#include "app/dialogs.h"
-#include <QApplication>
-#include <QMessageBox>
+#include "data/dialogs.h"
+#include <cstdio>
 
 namespace Dialogs {
 namespace {
 
-class MessageBoxHandler : public Handler {
+// Without a screen (a benchmark, the load tool) messages go to the standard error stream and
+// every question is answered No.
+class ConsoleHandler : public Handler {
 public:
     bool show(const Shown &m) override
     {
-        QWidget *parent = QApplication::activeWindow();
-        switch (m.kind) {
-        case Kind::Information:
-            QMessageBox::information(parent, m.title, m.text);
-            return false;
-        case Kind::Exclamation:
-            QMessageBox::warning(parent, m.title, m.text);
-            return false;
-        case Kind::Critical:
-            QMessageBox::critical(parent, m.title, m.text);
-            return false;
-        case Kind::Question:
-            return QMessageBox::question(parent, m.title, m.text, QMessageBox::Yes | QMessageBox::No,
-                                         QMessageBox::No)
-                == QMessageBox::Yes;
-        }
+        std::fprintf(stderr, "[%s] %s\n", qPrintable(m.title), qPrintable(m.text));
         return false;
     }
 };
 
-MessageBoxHandler &realHandler()
+Handler *&fallback()
 {
-    static MessageBoxHandler h;
+    static ConsoleHandler console;
+    static Handler *h = &console;
     return h;
 }
 
@@ -43,7 +30,7 @@ Handler *&current()
 
 bool dispatch(Kind kind, const QString &text, const QString &title)
 {
-    Handler *h = current() ? current() : &realHandler();
+    Handler *h = current() ? current() : fallback();
     return h->show(Shown{kind, title, text});
 }
 
@@ -53,6 +40,12 @@ void info(const QString &text, const QString &title) { dispatch(Kind::Informatio
 void exclamation(const QString &text, const QString &title) { dispatch(Kind::Exclamation, text, title); }
 void critical(const QString &text, const QString &title) { dispatch(Kind::Critical, text, title); }
 bool question(const QString &text, const QString &title) { return dispatch(Kind::Question, text, title); }
+
+void setFallback(Handler *handler)
+{
+    if (handler)
+        fallback() = handler;
+}
 
 Handler *setHandler(Handler *handler)
 {
