@@ -210,6 +210,22 @@ CREATE TABLE IF NOT EXISTS tbl_postedbills (
   KEY idx_postedbills_booking (bookedid)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
+-- Every change of a running balance (an account or a guest) is also written here, in the same
+-- transaction as the change itself, so the balances can always be proved against what was
+-- posted: current balance = balance before the first posting + the sum of its postings.
+CREATE TABLE IF NOT EXISTS ledger_posting (
+  id BIGINT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  posted_at DATETIME NOT NULL,
+  bookedid INT NULL,
+  headcode VARCHAR(50) NULL,
+  customerid INT NULL,
+  amount BIGINT NOT NULL,
+  source VARCHAR(30) NOT NULL DEFAULT '',
+  KEY idx_posting_head (headcode),
+  KEY idx_posting_customer (customerid),
+  KEY idx_posting_booking (bookedid)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
 -- Key cards ------------------------------------------------------------------------------------
 CREATE TABLE IF NOT EXISTS card_checkin (
   id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,

@@ -1,0 +1,125 @@
+#include "stay/ledger.h"
+#include "data/formatting.h"
+#include "data/sql.h"
+
+namespace Ledger {
+
+QString followingInvoice(const QString &largest)
+{
+    if (largest.isEmpty())
+        return QStringLiteral("000001");
+    // The leading digits of the last six characters; "INV000041" reads 41 like "000041".
+    const QString tail = largest.right(6);
+    qint64 n = 0;
+    for (const QChar c : tail) {
+        if (!c.isDigit())
+            break;
+        n = n * 10 + c.digitValue();
+    }
+    return (QStringLiteral("000000") + QString::number(n + 1)).right(6);
+}
+
+QString accountText(const QString &paymentType, const QString &bankName)
+{
+    return paymentType == QLatin1String("Cash Payment") ? QStringLiteral("Cash") : bankName;
+}
+
+qint64 amountOf(const QString &digits)
+{
+    const QString t = digits.trimmed();
+    qint64 n = 0;
+    bool negative = false;
+    int i = 0;
+    if (t.startsWith('-')) {
+        negative = true;
+        i = 1;
+    }
+    for (; i < t.size() && t[i].isDigit(); ++i)
+        n = n * 10 + t[i].digitValue();
+    return negative ? -n : n;
+}
+
+PaymentOutcome saveGuestPayment(QSqlDatabase db, const GuestPayment &p)
+{
+    PaymentOutcome out;
+    const SqlRows existing = Sql::select(db, QStringLiteral(
+        "SELECT * FROM tbl_guestpayments WHERE bookedid = ? ORDER BY bookedid ASC"), {p.bookedId});
+    if (!existing.ok)
+        return out;
+    const QString now = DateText::dbDateTime(p.when);
+    if (existing.isEmpty()) {
+        const SqlRows largest = Sql::select(db, QStringLiteral("SELECT MAX(invoice) AS MaxInvoice FROM tbl_guestpayments"));
+        if (!largest.ok)
+            return out;
+        out.invoice = followingInvoice(largest.text(QStringLiteral("MaxInvoice")));
+        // A number another workstation inserted first fails here on the unique key; the caller's
+        // transaction then draws again from the start.
+        if (!Sql::exec(db, QStringLiteral(
+                "INSERT INTO tbl_guestpayments (bookedid, invoice, paydate, paymenttype, paymentamount, details, book_type) "
+                "VALUES (?, ?, ?, ?, ?, ?, '0')"),
+                {p.bookedId, out.invoice, now, p.paymentType, p.amount, p.details}).ok)
+            return out;
+        out.created = true;
+    } else {
+        out.invoice = existing.text(QStringLiteral("invoice"));
+        if (!Sql::exec(db, QStringLiteral(
+                "UPDATE tbl_guestpayments set paydate =  ?, paymenttype = ?, paymentamount = ?, details = ? "
+                "WHERE bookedid = ?"),
+                {now, p.paymentType, p.amount, p.details, p.bookedId}).ok)
+            return out;
+    }
+    out.ok = true;
+    return out;
+}
+
+namespace {
+
+bool journal(QSqlDatabase db, const QDateTime &when, const QString &bookedId, const QVariant &headCode,
+             const QVariant &customerId, qint64 amount, const QString &source)
+{
+    return Sql::exec(db, QStringLiteral(
+        "INSERT INTO ledger_posting (posted_at, bookedid, headcode, customerid, amount, source) VALUES (?, ?, ?, ?, ?, ?)"),
+        {DateText::dbDateTime(when), bookedId.isEmpty() ? QVariant() : QVariant(bookedId.toLongLong()), headCode,
+         customerId, amount, source}).ok;
+}
+
+// Moves every row of the account by amount (never zero here); true also when the account has
+// no row.
+bool moveAccount(QSqlDatabase db, const QString &headCode, qint64 amount, const QString &bookedId,
+                 const QString &source, const QDateTime &when)
+{
+    const Sql::Result moved = Sql::exec(db, QStringLiteral(
+        "Update tbl_openingbalance Set current_balance = current_balance + ? where headcode = ? "), {amount, headCode});
+    if (!moved.ok)
+        return false;
+    if (moved.rowsAffected <= 0)
+        return true;   // no row for this account: nothing to post
+    return journal(db, when, bookedId, headCode, QVariant(), amount, source);
+}
+
+}
+
+bool postToAccounts(QSqlDatabase db, const QString &headCode, qint64 amount, const QString &bookedId,
+                    const QString &source, const QDateTime &when)
+{
+    if (amount == 0)
+        return true;
+    return moveAccount(db, headCode, amount, bookedId, source, when)
+        && moveAccount(db, kCounterAccount, -amount, bookedId, source, when);
+}
+
+bool postToGuest(QSqlDatabase db, const QString &customerId, qint64 amount, const QString &bookedId,
+                 const QString &source, const QDateTime &when)
+{
+    if (amount == 0 || customerId.trimmed().isEmpty())
+        return true;
+    const Sql::Result moved = Sql::exec(db, QStringLiteral(
+        "Update customerinfo Set balance = balance + ? where customerid = ?"), {amount, customerId});
+    if (!moved.ok)
+        return false;
+    if (moved.rowsAffected <= 0)
+        return true;   // no such guest: nothing to post
+    return journal(db, when, bookedId, QVariant(), QVariant(customerId.toLongLong()), amount, source);
+}
+
+}
