@@ -52,8 +52,14 @@ bool openNamed(const char *name, QString &lastString, bool showFailure)
         db.setDatabaseName(conn);
         db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=5"));
         lastString = conn;
-        if (db.open())
+        if (db.open()) {
+            // A row another workstation holds is waited for one second at most: the window must
+            // not hang behind it. The save then fails as a lock time-out and is retried or
+            // reported by its transaction.
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"));
             return true;
+        }
     }
     if (showFailure)
         Dialogs::info(QStringLiteral("Tidak ada koneksi ke database..!"), QStringLiteral("Informasi"));

@@ -1,6 +1,8 @@
 #include "data/sql.h"
 #include <QSqlDriver>
 #include <QSqlQuery>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QThread>
 
 QVariant SqlRows::value(int row, const QString &column) const
@@ -32,6 +34,9 @@ namespace Sql {
 namespace {
 
 thread_local QSqlError tlsLastError;
+
+// How long the window's thread may keep retrying one transaction before the failure is shown.
+constexpr qint64 kWindowRetryBudgetMs = 700;
 
 // Places each value at its "?" marker as a literal the server can only read as a value:
 // text becomes a hexadecimal utf8mb4 literal, numbers their digits, a null value NULL.
@@ -209,6 +214,12 @@ bool transaction(QSqlDatabase db, const std::function<bool()> &body, QString *er
         ~Leave() { open.removeOne(name); }
     } leave{db.connectionName()};
     QString reason;
+    // On the window's thread every retry is time the clerk waits: past the budget the failure is
+    // reported instead of tried again.
+    const bool onWindowThread = QCoreApplication::instance()
+        && QThread::currentThread() == QCoreApplication::instance()->thread();
+    QElapsedTimer spent;
+    spent.start();
     for (int attempt = 1; attempt <= attempts; ++attempt) {
         if (!db.isValid() || !db.isOpen()) {
             reason = QStringLiteral("not connected");
@@ -228,6 +239,8 @@ bool transaction(QSqlDatabase db, const std::function<bool()> &body, QString *er
         db.rollback();
         reason = failure.isValid() ? describe(failure) : QStringLiteral("the change was refused");
         if (!failure.isValid() || !isRetryable(failure))
+            break;
+        if (onWindowThread && spent.elapsed() > kWindowRetryBudgetMs)
             break;
         // A short, growing pause lets the other workstation finish before we draw again.
         QThread::msleep(10 * attempt);

@@ -51,7 +51,9 @@ bool isDuplicateKey(const QSqlError &error);
 
 // Runs body in one transaction. body returns false on failure; the transaction is then rolled
 // back, and the whole body run again when the failure was retryable (up to attempts times).
-// On final failure *error receives the reason. Called inside another transaction on the same
+// On the window's thread retries stop after well under a second in all (the program's connections
+// also wait at most a second for a row another workstation holds), so a busy database is reported
+// rather than freezing the window. On final failure *error receives the reason. Called inside another transaction on the same
 // connection, body simply runs as part of that one.
 bool transaction(QSqlDatabase db, const std::function<bool()> &body, QString *error = nullptr,
                  int attempts = 6);

@@ -37,9 +37,12 @@ QString CartRow::description() const
 
 qint64 CartStore::drawKey(const QString &bookNo)
 {
+    // Every read here is a locking read, which sees the latest committed rows rather than the
+    // transaction's snapshot: a line another workstation stored a moment ago (its cart line gone,
+    // its stored line in) must not look free to this draw.
     qint64 key = 0;
     const qint64 own = largest(db, QStringLiteral(
-        "SELECT MAX(booktempid) AS LastBooktempID FROM booked_temp WHERE bookedid = ?"), {bookNo});
+        "SELECT MAX(booktempid) AS LastBooktempID FROM booked_temp WHERE bookedid = ? LOCK IN SHARE MODE"), {bookNo});
     if (own == -2)
         return 0;
     if (own >= 0) {
@@ -48,7 +51,7 @@ qint64 CartStore::drawKey(const QString &bookNo)
         // The first line of a stay continues the numbering of the stored lines, so that the
         // key the database gives the line when it is stored is the same.
         const qint64 stored = largest(db, QStringLiteral(
-            "SELECT MAX(booktempid) AS LastBooktempID FROM booked_room"));
+            "SELECT MAX(booktempid) AS LastBooktempID FROM booked_room LOCK IN SHARE MODE"));
         if (stored == -2)
             return 0;
         key = stored >= 0 ? stored + 1 : 1;
@@ -56,15 +59,17 @@ qint64 CartStore::drawKey(const QString &bookNo)
     // Another stay's cart line, or a stored line of another booking, may already hold the key:
     // sharing it would let a deletion by key reach the other line, and would keep the other
     // stay's stored line out of its cart when it is opened.
-    const qint64 taken = Sql::count(db, QStringLiteral(
-        "SELECT (SELECT COUNT(*) FROM booked_temp WHERE booktempid = ?) "
-        "+ (SELECT COUNT(*) FROM booked_room WHERE booktempid = ?)"), {key, key});
-    if (taken < 0)
+    const qint64 takenInCart = Sql::count(db, QStringLiteral(
+        "SELECT COUNT(*) FROM booked_temp WHERE booktempid = ? LOCK IN SHARE MODE"), {key});
+    const qint64 takenStored = Sql::count(db, QStringLiteral(
+        "SELECT COUNT(*) FROM booked_room WHERE booktempid = ? LOCK IN SHARE MODE"), {key});
+    if (takenInCart < 0 || takenStored < 0)
         return 0;
+    const qint64 taken = takenInCart + takenStored;
     if (taken > 0) {
         const qint64 top = largest(db, QStringLiteral(
-            "SELECT GREATEST(COALESCE((SELECT MAX(booktempid) FROM booked_temp), 0), "
-            "COALESCE((SELECT MAX(booktempid) FROM booked_room), 0)) AS LastBooktempID"));
+            "SELECT GREATEST(COALESCE((SELECT MAX(booktempid) FROM booked_temp LOCK IN SHARE MODE), 0), "
+            "COALESCE((SELECT MAX(booktempid) FROM booked_room LOCK IN SHARE MODE), 0)) AS LastBooktempID"));
         if (top == -2)
             return 0;
         key = qMax<qint64>(top, 0) + 1;

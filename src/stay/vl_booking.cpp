@@ -573,6 +573,12 @@ void VL_Booking::wireHandlers()
     connect(B_Ekstend, &QPushButton::clicked, this, &VL_Booking::B_Ekstend_Click);
     connect(B_Payment, &QPushButton::clicked, this, &VL_Booking::B_Payment_Click);
     connect(B_Close, &QPushButton::clicked, this, &VL_Booking::B_Close_Click);
+    connect(B_Booking, &QPushButton::clicked, this, &VL_Booking::B_Booking_Click);
+    connect(B_CheckIn, &QPushButton::clicked, this, &VL_Booking::B_CheckIn_Click);
+    connect(B_Save, &QPushButton::clicked, this, &VL_Booking::B_Save_Click);
+    connect(B_Cancel, &QPushButton::clicked, this, &VL_Booking::B_Cancel_Click);
+    connect(B_Checkout, &QPushButton::clicked, this, &VL_Booking::B_Checkout_Click);
+    connect(B_Cetak, &QPushButton::clicked, this, &VL_Booking::B_Cetak_Click);
 }
 
 bool VL_Booking::isNumericKey(const QKeyEvent *event)
@@ -1492,9 +1498,3 @@ void VL_Booking::RefRoom_Ekstend()
     T_TotalR->setText(FormatCurrencyIDR(rate * qty));
     B_AddRoom->show();
 }
-
-// Hand-overs to the saves of an extension, a reservation change and a room move. Those saves are
-// not part of this screen yet: pricing stops at the priced line, and nothing is written.
-void VL_Booking::RefRoomEks_Update() { }
-void VL_Booking::Ref_BookingUpdateRun() { }
-void VL_Booking::RefMoveRoom_Checkin() { }

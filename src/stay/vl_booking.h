@@ -11,6 +11,8 @@
 #include <QTableWidget>
 
 class DropDown;
+struct SaveOutcome;
+struct StayForm;
 class QKeyEvent;
 
 // The stay screen: reservations, walk-in check-ins, check-in of reservations, changes, room
@@ -23,6 +25,9 @@ class QKeyEvent;
 //                           look-up, room / breakfast / date inputs and line pricing
 //   vl_booking_cart.cpp     the room cart: adding, deleting, copying in, grid and paging, room states
 //   vl_booking_payment.cpp  payment calculation, payment mode and account
+//   vl_booking_save.cpp     the finishing buttons: reservation, check-in, hand-over to printing
+//   vl_booking_change.cpp   changes of a stored stay: reservation update and cancellation,
+//                           check-out, room move, extension
 //   vl_booking_close.cpp    the close button: undo what the workflow left, or step back
 // The constructor (vl_booking.cpp) connects every control's signal to its handler below, so the
 // other files only define the handlers.
@@ -251,8 +256,32 @@ public:
     void Cek_StatusBayar(const QString &caption);
 
     // ======================================================================================
-    // Hand-overs to the move / extension and reservation-change saves (their own files)
+    // Saves and finishing buttons (vl_booking_save.cpp)
     // ======================================================================================
+    void Simpan_Booked();
+    void Simpan_DirectCheckIn();
+    void Simpan_BookedCheckIn();
+    // L_Bookid from the key of the booking row a save wrote.
+    void ID_Booking(const QString &bookedId);
+    // Hands the stay to the registration card screen.
+    void Print_Payment();
+    void B_Booking_Click();
+    void B_CheckIn_Click();
+    void B_Save_Click();
+    void B_Cancel_Click();
+    void B_Checkout_Click();
+    void B_Cetak_Click();
+    // The screen's values as a save takes them.
+    StayForm gatherForm() const;
+
+    // ======================================================================================
+    // Changes of a stored stay (vl_booking_change.cpp)
+    // ======================================================================================
+    void Simpan_BookedUpdate();
+    void Batal_Booking();
+    void Simpan_Checkout();
+    void Simpan_MoveRoomCheckIn();
+    void Simpan_Ekstend();
     void RefRoomEks_Update();
 
     // ======================================================================================
@@ -296,6 +325,8 @@ private:
     bool isCaption(const QString &mode) const;
     // Places the guest search list under T_Hp, above the frames below it.
     void placeGuestList();
+    // Tells the clerk why a save stored nothing; false when it was stored (or had nothing to store).
+    bool reportRefusal(const SaveOutcome &outcome, const QString &what);
     // The booking number this screen claimed last; given back at the next draw.
     QString claimedNumber;
 };

@@ -1,0 +1,82 @@
+#pragma once
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// What a save needs of the stay screen, as plain values. The screen fills it from its controls;
+// a test, a benchmark or the load tool fills it directly. Money fields are whole rupiah digits.
+struct StayForm {
+    QString bookNo;          // booking number; also the key of the stay's cart lines
+    QString customerId;
+    QString guestName;
+    QDateTime arrival;
+    QDateTime departure;
+    QString total;
+    QString paid;
+    QString discount;
+    QString paymentType;     // payment mode name
+    QString bankName;        // chosen bank ("" for none)
+    QString note;            // service remarks
+    QString remarks;         // booking remarks
+    bool admin = false;      // the signed-in user is an administrator
+    QString userName;        // first name of the signed-in user
+    QDateTime now;           // the workstation's moment of the save
+};
+
+// The room lists a booking header stores: one value per cart line, in line order, joined by ",".
+struct RoomLists {
+    QStringList roomTypes, adults, children, roomNos, totals;
+    int count() const { return roomNos.size(); }
+};
+
+struct SaveOutcome {
+    enum class Kind {
+        Saved,
+        EmptyCart,         // nothing to save; nothing written
+        NotReserved,       // the reservation is no longer waiting for arrival (checked in or
+                           // cancelled meanwhile, perhaps on another workstation)
+        RoomNotHeld,       // a room of the cart is no longer held for this stay
+        Failed,            // the database refused; nothing written (error says why)
+    };
+    Kind kind = Kind::Failed;
+    QString bookNo;        // the number stored (a new one when another program took the drawn one)
+    QString bookedId;      // booked_info.bookedid of the row this save wrote
+    QString invoice;       // invoice of the payment row, when one was written
+    QString room;          // the room number a RoomNotHeld refusal is about
+    QString error;
+    bool saved() const { return kind == Kind::Saved; }
+};
+
+// The three saves that turn a composed stay into a stored one. Each runs all its statements in
+// one transaction: the booking header, its details, its room lines, the room states, the payment
+// row and the emptying of the cart either all happen or none does, and the cart survives a failed
+// save so it can be tried again.
+class StaySaves {
+public:
+    explicit StaySaves(QSqlDatabase db) : db(db) {}
+
+    // A reservation (status "0"): rooms stay held ("2"); no payment row.
+    SaveOutcome saveReservation(const StayForm &form);
+    // A walk-in (status "4"): details with discount, mode and paid amount, the payment row with a
+    // new invoice number, rooms occupied ("4").
+    SaveOutcome saveDirectCheckIn(const StayForm &form);
+    // The arrival of a reservation: status "0" becomes "4", details and payment row rewritten
+    // when the details exist, rooms occupied. The stored room lines stay as they are.
+    SaveOutcome saveBookedCheckIn(const StayForm &form);
+
+    // "0" for an administrator, "1" for anybody else.
+    static QString sourceFlag(bool admin) { return admin ? QStringLiteral("0") : QStringLiteral("1"); }
+    // The booking header's lists from the cart, in line order; false when it can not be read.
+    bool roomLists(const QString &bookNo, RoomLists *lists);
+    // Copies the cart lines of bookNo that have no stored line for their room into booked_room,
+    // each with its cart key. Joins the caller's transaction.
+    bool copyCartToStoredLines(const QString &bookNo);
+
+private:
+    SaveOutcome saveNew(const StayForm &form, bool checkIn);
+    // The rooms of the lines linesSql selects for bookNo from held ("2") to occupied ("4");
+    // *refused names a room that is no longer held, and the save is then abandoned.
+    bool occupyRooms(const QString &linesSql, const QString &bookNo, QString *refused);
+    QSqlDatabase db;
+};

@@ -1,0 +1,201 @@
+// The finishing buttons of the stay screen: storing a reservation, a walk-in check-in and the
+// arrival of a reservation, and the hand-over to the registration card screen. The statements
+// live in StaySaves; this file gathers the screen's values, calls it and tells the clerk.
+#include "app/captions.h"
+#include "app/velmora.h"
+#include "app/vl_header.h"
+#include "cards/vl_print.h"
+#include "data/clock.h"
+#include "data/connection.h"
+#include "data/dialogs.h"
+#include "data/formatting.h"
+#include "lists/vl_bookinglist.h"
+#include "stay/cartstore.h"
+#include "stay/dropdown.h"
+#include "stay/paymentcalc.h"
+#include "stay/staysaves.h"
+#include "stay/vl_booking.h"
+#include <QCoreApplication>
+#include <QEventLoop>
+
+namespace {
+
+void letWindowRepaint() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+}
+
+StayForm VL_Booking::gatherForm() const
+{
+    StayForm f;
+    f.bookNo = L_BookNo->text();
+    f.customerId = L_CustId->text();
+    f.guestName = T_Name->text();
+    f.arrival = checkInMoment();
+    f.departure = checkOutMoment();
+    f.total = MoneyToNumberText(T_TotNom->text());
+    f.paid = MoneyToNumberText(T_Bayar->text());
+    f.discount = MoneyToNumberText(T_NomDisc->text());
+    f.paymentType = T_Payment->currentText();
+    f.bankName = T_Bank->currentText();
+    f.note = T_Note->text();
+    f.remarks = T_Remaks->text();
+    f.admin = mw->vlHeader->L_SUser->text() == QLatin1String("Admin");
+    f.userName = mw->vlHeader->L_Nama->text();
+    f.now = Clock::now();
+    return f;
+}
+
+bool VL_Booking::reportRefusal(const SaveOutcome &outcome, const QString &what)
+{
+    switch (outcome.kind) {
+    case SaveOutcome::Kind::Saved:
+    case SaveOutcome::Kind::EmptyCart:
+        return false;
+    case SaveOutcome::Kind::NotReserved:
+        Dialogs::exclamation(QStringLiteral("Booking No. ") + L_BookNo->text()
+                             + QStringLiteral(" is no longer waiting for check in: it was checked in or cancelled "
+                                              "on another workstation. Nothing was saved."));
+        return true;
+    case SaveOutcome::Kind::RoomNotHeld:
+        Dialogs::exclamation(QStringLiteral("Room ") + outcome.room
+                             + QStringLiteral(" is no longer held for this stay. Check Room Status. Nothing was saved."));
+        return true;
+    case SaveOutcome::Kind::Failed:
+        Dialogs::critical(what + QStringLiteral(" could not be saved; nothing was stored and the rooms are kept, "
+                                                "so it can be saved again: ") + outcome.error);
+        return true;
+    }
+    return true;
+}
+
+void VL_Booking::ID_Booking(const QString &bookedId)
+{
+    // The key of the row the save itself inserted, never a re-read by number that another
+    // workstation could have raced.
+    if (!bookedId.isEmpty())
+        L_Bookid->setText(bookedId);
+}
+
+void VL_Booking::Simpan_Booked()
+{
+    if (!Connection::OpenConnection2())
+        return;
+    letWindowRepaint();
+    const SaveOutcome out = StaySaves(Connection::db2()).saveReservation(gatherForm());
+    if (out.kind == SaveOutcome::Kind::EmptyCart || reportRefusal(out, QStringLiteral("The reservation")))
+        return;
+    L_BookNo->setText(out.bookNo);
+    ID_Booking(out.bookedId);
+    claimedNumber.clear();
+    Dialogs::info(QStringLiteral("Booked Room Sucsess"));
+    hide();
+    mw->vlHeader->enableBar();
+    mw->vlHeader->B_Booking_Click();
+}
+
+void VL_Booking::Simpan_DirectCheckIn()
+{
+    if (!Connection::OpenConnection2())
+        return;
+    letWindowRepaint();
+    const SaveOutcome out = StaySaves(Connection::db2()).saveDirectCheckIn(gatherForm());
+    if (out.kind == SaveOutcome::Kind::EmptyCart || reportRefusal(out, QStringLiteral("The check in")))
+        return;
+    L_BookNo->setText(out.bookNo);
+    ID_Booking(out.bookedId);
+    claimedNumber.clear();
+    Dialogs::info(QStringLiteral("Direct Check In Sucess"));
+    Print_Payment();
+}
+
+void VL_Booking::Simpan_BookedCheckIn()
+{
+    // A pending payment holds up the arrival, except on the Corporate mode, whose bill is settled
+    // later as at a walk-in or a check-out.
+    if (L_StatusBayar->text() == PaymentCalc::Pending && T_Payment->currentText() != QLatin1String("Corporate")) {
+        if (!Dialogs::question(QStringLiteral("Are you sure Payment Status Pending"))) {
+            T_Bayar->setFocus();
+            Fr_BCheckin->hide();
+        }
+        return;
+    }
+    if (!Connection::OpenConnection2())
+        return;
+    letWindowRepaint();
+    const SaveOutcome out = StaySaves(Connection::db2()).saveBookedCheckIn(gatherForm());
+    if (reportRefusal(out, QStringLiteral("The check in")))
+        return;
+    ID_Booking(out.bookedId);
+    Dialogs::info(QStringLiteral("Check In Sucess"));
+    Print_Payment();
+}
+
+void VL_Booking::Print_Payment()
+{
+    VL_Print *print = mw->vlPrint;
+    print->setGeometry(0, mw->headerHeight(), mw->scaleWidth(), print->height());
+    print->show();
+    print->raise();
+#if 0 // AFTER-MERGE: needs the registration card screen's details
+    print->Kosong();
+    print->L_Book->setText(L_BookNo->text());
+    print->L_Name->setText(T_Name->text());
+    print->L_Checkin->setText(DateText::printDate(T_TglIn->dateTime()) + ' ' + DateText::time(T_TimeIn->dateTime()));
+    print->L_Checkout->setText(DateText::printDate(T_TglOut->dateTime()) + ' ' + DateText::time(T_TimeOut->dateTime()));
+    print->L_Total->setText(T_TotNom->text());
+    print->L_Judul->setText(QStringLiteral("Registration Card Room and Export Invoice"));
+    print->Panggil_Room();
+    print->B_Cetak->show();
+    print->B_Search->show();
+    print->B_Card->hide();
+    print->B_Delete->hide();
+    print->FR_Details->show();
+    print->Fr_RoomCheckin->show();
+#endif
+    mw->setMode(Caption::RegistrationCard);
+    hide();
+}
+
+// ================================================================================================
+// Button dispatch
+// ================================================================================================
+
+void VL_Booking::B_Booking_Click() { Simpan_Booked(); }
+
+void VL_Booking::B_CheckIn_Click()
+{
+    if (isCaption(Caption::DirectCheckIn))
+        Simpan_DirectCheckIn();
+    else if (isCaption(Caption::BookedCheckIn))
+        Simpan_BookedCheckIn();
+    else if (isCaption(Caption::ExtendRooms))
+        Simpan_Ekstend();
+}
+
+void VL_Booking::B_Save_Click()
+{
+    if (isCaption(Caption::MoveRooms)) {
+        Simpan_MoveRoomCheckIn();
+    } else if (isCaption(Caption::BookedUpdate)) {
+        Simpan_BookedUpdate();
+        B_Close->setEnabled(true);
+    }
+}
+
+void VL_Booking::B_Cancel_Click() { Batal_Booking(); }
+
+void VL_Booking::B_Checkout_Click()
+{
+    if (Dialogs::question(QStringLiteral("Are you sure Check Out Room"))) {
+        Simpan_Checkout();
+    } else {
+        Fr_BCheckout->hide();
+        T_Note->setFocus();
+    }
+}
+
+void VL_Booking::B_Cetak_Click()
+{
+    Print_Payment();
+    Hapus_BookedTemp();
+}
