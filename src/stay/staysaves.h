@@ -22,6 +22,11 @@ struct StayForm {
     bool admin = false;      // the signed-in user is an administrator
     QString userName;        // first name of the signed-in user
     QDateTime now;           // the workstation's moment of the save
+    // Check-out only:
+    QString charge;          // service charge ("" counts as "0")
+    QString days;            // nights, as the screen shows them
+    QString headCode;        // account that receives the money
+    QString seen;            // isSeen: "0" when paid in full, "1" when the payment is pending
 };
 
 // The room lists a booking header stores: one value per cart line, in line order, joined by ",".
@@ -37,6 +42,7 @@ struct SaveOutcome {
         NotReserved,       // the reservation is no longer waiting for arrival (checked in or
                            // cancelled meanwhile, perhaps on another workstation)
         RoomNotHeld,       // a room of the cart is no longer held for this stay
+        NotInHouse,        // the stay is no longer in the house (checked out meanwhile)
         Failed,            // the database refused; nothing written (error says why)
     };
     Kind kind = Kind::Failed;

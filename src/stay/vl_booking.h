@@ -12,6 +12,8 @@
 
 class DropDown;
 struct SaveOutcome;
+struct LineChange;
+struct LineOutcome;
 struct StayForm;
 class QKeyEvent;
 
@@ -283,6 +285,8 @@ public:
     void Simpan_MoveRoomCheckIn();
     void Simpan_Ekstend();
     void RefRoomEks_Update();
+    // The room inputs as a change of one cart line takes them.
+    LineChange gatherLineChange() const;
 
     // ======================================================================================
     // Picking a line and closing (vl_booking_close.cpp): leave the screen or step back
@@ -327,6 +331,8 @@ private:
     void placeGuestList();
     // Tells the clerk why a save stored nothing; false when it was stored (or had nothing to store).
     bool reportRefusal(const SaveOutcome &outcome, const QString &what);
+    bool reportLineRefusal(const LineOutcome &outcome, const QString &vanished);
+    QString storedRoomOfPickedLine();
     // The booking number this screen claimed last; given back at the next draw.
     QString claimedNumber;
 };

@@ -1,22 +1,256 @@
-// Changes of a stored stay: a reservation's update and cancellation, the check-out, a room move
-// and an extension. These saves come next; until then each button says so plainly and writes
-// nothing.
+// Changes of a stored stay on the stay screen: a reservation's changed line, its save and its
+// cancellation; a stay's room move, its extension and its check-out. The statements live in
+// StayChanges; this file gathers the screen's values, asks the clerk, calls and tells the outcome.
+#include "app/captions.h"
+#include "app/velmora.h"
+#include "app/vl_header.h"
+#include "data/clock.h"
+#include "data/connection.h"
 #include "data/dialogs.h"
+#include "data/formatting.h"
+#include "stay/dropdown.h"
+#include "stay/paymentcalc.h"
+#include "stay/staychanges.h"
 #include "stay/vl_booking.h"
+#include <QCoreApplication>
+#include <QEventLoop>
 
 namespace {
-void notAvailableYet(const QString &action)
-{
-    Dialogs::info(action + QStringLiteral(" is not available yet in this version; nothing was changed."));
-}
+
+void letWindowRepaint() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
 }
 
-void VL_Booking::Simpan_BookedUpdate() { notAvailableYet(QStringLiteral("Saving a changed reservation")); }
-void VL_Booking::Batal_Booking() { notAvailableYet(QStringLiteral("Cancelling a reservation")); }
-void VL_Booking::Simpan_Checkout() { notAvailableYet(QStringLiteral("Check out")); }
-void VL_Booking::Simpan_MoveRoomCheckIn() { notAvailableYet(QStringLiteral("Moving a guest to another room")); }
-void VL_Booking::Simpan_Ekstend() { notAvailableYet(QStringLiteral("Extending a stay")); }
-// Pricing an extended line ends at the priced line; storing it is the extension's save.
-void VL_Booking::RefRoomEks_Update() { }
-void VL_Booking::Ref_BookingUpdateRun() { notAvailableYet(QStringLiteral("Changing a reserved room")); }
-void VL_Booking::RefMoveRoom_Checkin() { notAvailableYet(QStringLiteral("Choosing the room to move to")); }
+LineChange VL_Booking::gatherLineChange() const
+{
+    LineChange c;
+    c.bookNo = L_BookNo->text();
+    c.key = L_roomtempid->text().toLongLong();
+    c.raid = L_RoomAssignId->text();
+    c.roomNo = T_NoR->currentText();
+    c.roomId = L_RoomId->text();
+    c.idBreak = L_Idbreak->text();
+    c.adults = T_Adul->text();
+    c.children = T_Chil->text();
+    c.priceRoom = MoneyToNumberText(T_HargaR->text());
+    c.priceBreak = MoneyToNumberText(T_BreakPrice->text());
+    c.total = MoneyToNumberText(T_TotalR->text());
+    c.checkin = T_TglIn->dateTime();
+    c.checkout = T_TglOut->dateTime();
+    return c;
+}
+
+// The stored line a change asks about; empty (after saying why when it could not be read) when
+// there is none.
+QString VL_Booking::storedRoomOfPickedLine()
+{
+    if (!Connection::OpenConnection2())
+        return QString();
+    const SqlRows stored = StayChanges(Connection::db2()).storedLine(L_BookNo->text(), L_roomtempid->text().toLongLong());
+    if (!stored.ok) {
+        Dialogs::critical(QStringLiteral("The room line could not be read: ") + stored.error);
+        return QString();
+    }
+    return stored.isEmpty() ? QString() : stored.text(QStringLiteral("room_no"));
+}
+
+bool VL_Booking::reportLineRefusal(const LineOutcome &outcome, const QString &vanished)
+{
+    switch (outcome.kind) {
+    case LineOutcome::Kind::Done:
+        return false;
+    case LineOutcome::Kind::NoStoredLine:
+        return true;
+    case LineOutcome::Kind::CartLineGone:
+        Dialogs::info(vanished);
+        return true;
+    case LineOutcome::Kind::RoomNotReady:
+    case LineOutcome::Kind::AlreadyInStay:
+        // Taken meanwhile by another workstation, or one of this stay's rooms already.
+        Dialogs::info(QStringLiteral("Check Room Status"));
+        T_NoR->setFocus();
+        return true;
+    case LineOutcome::Kind::Failed:
+        Dialogs::critical(QStringLiteral("The room line could not be changed; nothing was changed: ") + outcome.error);
+        return true;
+    }
+    return true;
+}
+
+// ================================================================================================
+// Reservation
+// ================================================================================================
+
+void VL_Booking::Ref_BookingUpdateRun()
+{
+    const QString storedRoom = storedRoomOfPickedLine();
+    if (storedRoom.isEmpty())
+        return;
+    if (!Dialogs::question(QStringLiteral("Are You Sure Room No. ") + storedRoom + QStringLiteral(" Move to ")
+                           + T_NoR->currentText() + QStringLiteral(" ?")))
+        return;
+    const LineOutcome out = StayChanges(Connection::db2()).changeReservationLine(gatherLineChange());
+    if (reportLineRefusal(out, QStringLiteral("Room can't be Moved")))
+        return;
+    Dialogs::info(QStringLiteral("Room Successfully Update Booking List"));
+    Fr_Room->setEnabled(true);
+    EditRoom_Aktif();
+    DataRoom_Kosong();
+    Panggil_Room();
+    Payment_Hitung();
+    Fr_BSave->show();
+    mw->setMode(Caption::BookedUpdate);
+}
+
+void VL_Booking::Simpan_BookedUpdate()
+{
+    if (!Dialogs::question(QStringLiteral("Are Update Booking Data ?"))) {
+        T_Bayar->setFocus();
+        Fr_BCheckin->hide();
+        return;
+    }
+    if (!Connection::OpenConnection2())
+        return;
+    letWindowRepaint();
+    const SaveOutcome out = StayChanges(Connection::db2()).saveReservationUpdate(gatherForm());
+    if (out.kind == SaveOutcome::Kind::EmptyCart || reportRefusal(out, QStringLiteral("The changed reservation")))
+        return;
+    ID_Booking(out.bookedId);
+    Dialogs::info(QStringLiteral("Update Booking Success"));
+    Run_BookingList();
+    DataRoom_Kosong();
+}
+
+void VL_Booking::Batal_Booking()
+{
+    const QString bookNo = L_BookNo->text();
+    if (!Dialogs::question(QStringLiteral("are you sure Booking Number ") + bookNo + QStringLiteral(" to Cancel Booked?")))
+        return;
+    if (!Connection::OpenConnection2())
+        return;
+    const SaveOutcome out = StayChanges(Connection::db2()).cancelReservation(bookNo, mw->vlHeader->L_Nama->text());
+    if (reportRefusal(out, QStringLiteral("The cancellation")))
+        return;
+    Dialogs::info(QStringLiteral("Booking Number : ") + bookNo + QStringLiteral(" Canceled Booked"));
+    hide();
+    mw->vlHeader->enableBar();
+    mw->vlHeader->B_Booking_Click();
+}
+
+// ================================================================================================
+// In the house
+// ================================================================================================
+
+void VL_Booking::RefMoveRoom_Checkin()
+{
+    const QString storedRoom = storedRoomOfPickedLine();
+    if (storedRoom.isEmpty())
+        return;
+    if (!Dialogs::question(QStringLiteral("Are You Sure Room No. ") + storedRoom + QStringLiteral(" Move to ")
+                           + T_NoR->currentText() + QStringLiteral(" ?")))
+        return;
+    const LineOutcome out = StayChanges(Connection::db2()).moveStayLine(gatherLineChange());
+    if (reportLineRefusal(out, QStringLiteral("Room can't be Moved")))
+        return;
+    Dialogs::info(QStringLiteral("Room Successfully Move to New Room"));
+    Fr_Room->setEnabled(false);
+    EditRoom_NonAktif();
+    DataRoom_Kosong();
+    Panggil_Room();
+    Payment_Hitung();
+    Fr_BSave->show();
+}
+
+void VL_Booking::Simpan_MoveRoomCheckIn()
+{
+    if (!Connection::OpenConnection2())
+        return;
+    letWindowRepaint();
+    const SaveOutcome out = StayChanges(Connection::db2()).saveMove(L_BookNo->text());
+    if (out.kind == SaveOutcome::Kind::EmptyCart) {
+        Dialogs::info(QStringLiteral("Move Room Failed"));
+        return;
+    }
+    if (reportRefusal(out, QStringLiteral("The room move")))
+        return;
+    Dialogs::info(QStringLiteral("Move Room Success"));
+    Run_CheckinList();
+    DataRoom_Kosong();
+}
+
+void VL_Booking::RefRoomEks_Update()
+{
+    const QString storedRoom = storedRoomOfPickedLine();
+    if (storedRoom.isEmpty())
+        return;
+    const QString amount = L_Qty->text() + L_SatuanEks->text();
+    if (!Dialogs::question(QStringLiteral("Are You Sure Room No. ") + storedRoom + QStringLiteral(" Ekstend Room ")
+                           + amount + QStringLiteral(" ?")))
+        return;
+    LineChange change = gatherLineChange();
+    change.checkout = QDateTime::fromString(L_CheckOutEks->text(), QStringLiteral("dd-MM-yyyy HH:mm:ss"));
+    const LineOutcome out = StayChanges(Connection::db2()).extendLine(change);
+    if (reportLineRefusal(out, QStringLiteral("Room can't be Ekstend")))
+        return;
+    Dialogs::info(QStringLiteral("Room Ekstend Successfully to ") + amount);
+    Fr_Room->setEnabled(false);
+    DataRoom_Kosong();
+    Panggil_Room();
+    Payment_Hitung();
+    Fr_Payment->show();
+}
+
+void VL_Booking::Simpan_Ekstend()
+{
+    if (!Dialogs::question(QStringLiteral("Are Ekstend Room ?"))) {
+        T_Bayar->setFocus();
+        Fr_BCheckin->hide();
+        return;
+    }
+    if (!Connection::OpenConnection2())
+        return;
+    StayForm form = gatherForm();
+    const QDateTime extended = QDateTime::fromString(L_CheckOutEks->text(), QStringLiteral("dd-MM-yyyy HH:mm:ss"));
+    if (!extended.isValid()) {
+        // No extension worked out: the stay's departure would be stored empty.
+        Dialogs::info(QStringLiteral("Select Addition Ekstend First"));
+        T_Day->setFocus();
+        return;
+    }
+    form.departure = extended;
+    letWindowRepaint();
+    const SaveOutcome out = StayChanges(Connection::db2()).saveExtension(form);
+    if (out.kind == SaveOutcome::Kind::EmptyCart || reportRefusal(out, QStringLiteral("The extension")))
+        return;
+    ID_Booking(out.bookedId);
+    Dialogs::info(QStringLiteral("ekstend Room Success"));
+    Run_CheckinList();
+    DataRoom_Kosong();
+}
+
+void VL_Booking::Simpan_Checkout()
+{
+    if (!Connection::OpenConnection2())
+        return;
+    if (L_StatusBayar->text() == PaymentCalc::Pending && T_Payment->currentText() != QLatin1String("Corporate")) {
+        if (!Dialogs::question(QStringLiteral("Are you sure Payment Status Pending"))) {
+            T_Bayar->setFocus();
+            Fr_BCheckout->hide();
+        }
+        return;
+    }
+    if (T_Charge->text().isEmpty())
+        T_Charge->setText(QStringLiteral("0"));
+    StayForm form = gatherForm();
+    form.charge = MoneyToNumberText(T_Charge->text());
+    form.days = L_Hari->text();
+    form.headCode = L_HCode->text();
+    form.seen = L_StatusBayar->text() == PaymentCalc::Success ? QStringLiteral("0") : QStringLiteral("1");
+    letWindowRepaint();
+    const SaveOutcome out = StayChanges(Connection::db2()).checkOut(form);
+    if (out.kind == SaveOutcome::Kind::EmptyCart || reportRefusal(out, QStringLiteral("The check out")))
+        return;
+    ID_Booking(out.bookedId);
+    Dialogs::info(QStringLiteral("Check Out Sucess"));
+    Print_Payment();
+}

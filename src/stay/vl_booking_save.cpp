@@ -51,10 +51,15 @@ bool VL_Booking::reportRefusal(const SaveOutcome &outcome, const QString &what)
     case SaveOutcome::Kind::Saved:
     case SaveOutcome::Kind::EmptyCart:
         return false;
+    case SaveOutcome::Kind::NotInHouse:
+        Dialogs::exclamation(QStringLiteral("Booking No. ") + L_BookNo->text()
+                             + QStringLiteral(" is no longer in the house: it was checked out on another workstation. "
+                                              "Nothing was saved."));
+        return true;
     case SaveOutcome::Kind::NotReserved:
         Dialogs::exclamation(QStringLiteral("Booking No. ") + L_BookNo->text()
-                             + QStringLiteral(" is no longer waiting for check in: it was checked in or cancelled "
-                                              "on another workstation. Nothing was saved."));
+                             + QStringLiteral(" is no longer a reservation waiting for its guest: it was checked in or "
+                                              "cancelled on another workstation. Nothing was saved."));
         return true;
     case SaveOutcome::Kind::RoomNotHeld:
         Dialogs::exclamation(QStringLiteral("Room ") + outcome.room

@@ -1,0 +1,532 @@
+#include "stay/staychanges.h"
+#include "data/formatting.h"
+#include "data/sql.h"
+#include "data/status.h"
+#include "stay/cartstore.h"
+#include "stay/ledger.h"
+
+namespace {
+
+const QString kSelectCart = QStringLiteral("select * from booked_temp where bookedid = ? ORDER BY booktempid ASC");
+
+QVariant moment(const QDateTime &m) { return m.isValid() ? QVariant(DateText::dbDateTime(m)) : QVariant(); }
+QVariant momentOf(const SqlRows &rows, int i, const char *column)
+{
+    return moment(DateText::parseDb(rows.value(i, QString::fromLatin1(column))));
+}
+
+// What a failed or refused transaction leaves in an outcome: nothing of the stay.
+void settle(SaveOutcome &out, bool ok, const QString &error)
+{
+    if (!ok && out.kind == SaveOutcome::Kind::Failed)
+        out.error = error;
+    if (!out.saved()) {
+        out.bookedId.clear();
+        out.invoice.clear();
+    }
+}
+
+}
+
+SqlRows StayChanges::storedLine(const QString &bookNo, qint64 key)
+{
+    return Sql::select(db, QStringLiteral(
+        "select * from booked_room where bookedid = ? And booktempid = ? ORDER BY booktempid ASC"), {bookNo, key});
+}
+
+int StayChanges::namedElsewhere(const QString &raid, const QString &bookNo)
+{
+    const qint64 carts = Sql::count(db, QStringLiteral(
+        "SELECT COUNT(*) FROM booked_temp WHERE raid = ? AND bookedid <> ?"), {raid, bookNo});
+    if (carts < 0)
+        return -1;
+    if (carts > 0)
+        return 1;
+    const qint64 stays = Sql::count(db, QStringLiteral(
+        "SELECT COUNT(*) FROM booked_room R JOIN booked_info I ON I.booking_number = R.bookedid "
+        "WHERE R.raid = ? AND R.bookedid <> ? AND I.bookingstatus IN ('0','4')"), {raid, bookNo});
+    if (stays < 0)
+        return -1;
+    return stays > 0 ? 1 : 0;
+}
+
+bool StayChanges::letRoomGo(const QString &raid, const QString &bookNo, const QString &code, const QStringList &from)
+{
+    const int elsewhere = namedElsewhere(raid, bookNo);
+    if (elsewhere < 0)
+        return false;
+    if (elsewhere > 0)
+        return true;   // another guest's room now: not ours to change
+    QString states;
+    QVariantList values{code, raid};
+    for (const QString &f : from) {
+        states += states.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+        values << f;
+    }
+    return Sql::exec(db, QStringLiteral("Update tbl_roomnofloorassign Set status = ? where roomassignid = ? AND status IN (")
+                             + states + QStringLiteral(")"), values).ok;
+}
+
+// ================================================================================================
+// Changing one line of the cart
+// ================================================================================================
+
+LineOutcome StayChanges::changeLine(const LineChange &change, const QString &assignments, const QVariantList &values,
+                                    bool needsStoredLine)
+{
+    LineOutcome out;
+    QString error;
+    const bool ok = Sql::transaction(db, [&]() -> bool {
+        out = LineOutcome();
+        const SqlRows stored = storedLine(change.bookNo, change.key);
+        if (!stored.ok)
+            return false;
+        if (needsStoredLine && stored.isEmpty()) {
+            out.kind = LineOutcome::Kind::NoStoredLine;
+            return false;
+        }
+        const SqlRows line = Sql::select(db, QStringLiteral(
+            "select * from booked_temp where bookedid = ? And booktempid = ? ORDER BY booktempid ASC FOR UPDATE"),
+            {change.bookNo, change.key});
+        if (!line.ok)
+            return false;
+        if (line.isEmpty()) {
+            out.kind = LineOutcome::Kind::CartLineGone;
+            return false;
+        }
+        const QString current = line.text(QStringLiteral("raid"));
+        if (change.raid != current) {
+            const qint64 inStay = Sql::count(db, QStringLiteral(
+                "SELECT COUNT(*) FROM booked_temp WHERE bookedid = ? AND (raid = ? OR room_no = ?)"),
+                {change.bookNo, change.raid, change.roomNo});
+            if (inStay < 0)
+                return false;
+            if (inStay > 0) {
+                out.kind = LineOutcome::Kind::AlreadyInStay;
+                return false;
+            }
+            // The same claim as adding a room to the cart: only a room still ready is taken.
+            const Sql::Result claim = Sql::exec(db, QStringLiteral(
+                "Update tbl_roomnofloorassign Set status ='2' where roomassignid = ? And status = '1'"), {change.raid});
+            if (!claim.ok)
+                return false;
+            if (claim.rowsAffected < 1) {
+                out.kind = LineOutcome::Kind::RoomNotReady;
+                return false;
+            }
+            // A room this change took a moment ago and now gives up again (the line is moved a
+            // second time before saving) goes back to ready; the stored room stays as it is.
+            if (!stored.isEmpty() && current != stored.text(QStringLiteral("raid"))
+                && !letRoomGo(current, change.bookNo, RoomStatus::Ready, {RoomStatus::Booked}))
+                return false;
+        }
+        QVariantList all = values;
+        all << change.key << change.bookNo;
+        if (!Sql::exec(db, QStringLiteral("Update booked_temp set ") + assignments
+                               + QStringLiteral(" where booktempid = ? AND bookedid = ?"), all).ok)
+            return false;
+        out.kind = LineOutcome::Kind::Done;
+        return true;
+    }, &error);
+    if (!ok && out.kind == LineOutcome::Kind::Failed)
+        out.error = error;
+    return out;
+}
+
+LineOutcome StayChanges::changeReservationLine(const LineChange &c)
+{
+    return changeLine(c, QStringLiteral(
+        "raid = ?, checkin = ?,checkout = ?, roomid = ?, idbreak = ?, room_no = ?, nuofpeople = ?, Child = ?, "
+        "price_room = ?, price_break = ?, total_price = ?"),
+        {c.raid, moment(c.checkin), moment(c.checkout), c.roomId, c.idBreak, c.roomNo, c.adults, c.children,
+         c.priceRoom, c.priceBreak, c.total}, true);
+}
+
+LineOutcome StayChanges::moveStayLine(const LineChange &c)
+{
+    return changeLine(c, QStringLiteral("raid = ?, room_no = ?"), {c.raid, c.roomNo}, true);
+}
+
+LineOutcome StayChanges::extendLine(const LineChange &c)
+{
+    return changeLine(c, QStringLiteral(
+        "raid = ?,checkout = ?, roomid = ?, idbreak = ?, room_no = ?, nuofpeople = ?, Child = ?, price_room = ?, "
+        "price_break = ?, total_price = ?"),
+        {c.raid, moment(c.checkout), c.roomId, c.idBreak, c.roomNo, c.adults, c.children, c.priceRoom, c.priceBreak,
+         c.total}, true);
+}
+
+// ================================================================================================
+// Stored lines against the cart
+// ================================================================================================
+
+bool StayChanges::reconcileStoredLines(const QString &bookNo, Reconcile mode, Reconciled *counts)
+{
+    Reconciled local;
+    Reconciled &n = counts ? *counts : local;
+    n = Reconciled();
+    const SqlRows lines = Sql::select(db, kSelectCart, {bookNo});
+    if (!lines.ok)
+        return false;
+    CartStore cart(db);
+    for (int i = 0; i < lines.size(); ++i) {
+        const qint64 key = lines.value(i, QStringLiteral("booktempid")).toLongLong();
+        const QString raid = lines.text(i, QStringLiteral("raid"));
+        auto text = [&](const char *column) { return lines.text(i, QString::fromLatin1(column)); };
+        const QVariantList lineValues{momentOf(lines, i, "checkin"), momentOf(lines, i, "checkout"), text("roomid"),
+                                      text("idbreak"), text("room_no"), text("nuofpeople"), text("Child"),
+                                      text("price_room"), text("price_break"), text("total_price")};
+        auto insertAs = [&](qint64 storedKey) {
+            QVariantList v{storedKey, bookNo, raid};
+            v += lineValues;
+            return Sql::exec(db, QStringLiteral(
+                "INSERT INTO booked_room (booktempid, bookedid, raid, checkin, checkout, roomid, idbreak, room_no, "
+                "nuofpeople, Child, price_room, price_break, total_price) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                v).ok;
+        };
+        const SqlRows stored = storedLine(bookNo, key);
+        if (!stored.ok)
+            return false;
+        if (stored.isEmpty()) {
+            // Added during the change: stored under its cart key.
+            if (!insertAs(key))
+                return false;
+            ++n.inserted;
+            continue;
+        }
+        const QString storedRaid = stored.text(QStringLiteral("raid"));
+        if (mode == Reconcile::ReservationChange) {
+            if (storedRaid == raid) {
+                ++n.unchanged;
+                continue;
+            }
+            // Moved: the stored line follows it, and the room it leaves is let go while nobody
+            // else holds it.
+            QVariantList v = lineValues;
+            v << raid << bookNo << key;
+            if (!Sql::exec(db, QStringLiteral(
+                    "Update booked_room set checkin = ?,checkout = ?, roomid = ?, idbreak = ?, room_no = ?, nuofpeople = ?, "
+                    "Child = ?, price_room = ?, price_break = ?, total_price = ?, raid = ? where bookedid = ? and booktempid = ?"),
+                    v).ok)
+                return false;
+            if (!letRoomGo(storedRaid, bookNo, RoomStatus::Ready, {RoomStatus::Booked}))
+                return false;
+            ++n.rewritten;
+            continue;
+        }
+        if (storedRaid != raid) {
+            // Extended into another room: the stay keeps its line for the first room and gains a
+            // line for the new one, under a key of its own.
+            const qint64 fresh = cart.drawKey(bookNo);
+            if (fresh <= 0 || !insertAs(fresh))
+                return false;
+            ++n.inserted;
+            continue;
+        }
+        QVariantList v = lineValues;
+        v << bookNo << key;
+        if (!Sql::exec(db, QStringLiteral(
+                "Update booked_room set checkin = ?,checkout = ?, roomid = ?, idbreak = ?, room_no = ?, nuofpeople = ?, "
+                "Child = ?, price_room = ?, price_break = ?, total_price = ? where bookedid = ? and booktempid = ?"), v).ok)
+            return false;
+        ++n.rewritten;
+    }
+    return true;
+}
+
+// ================================================================================================
+// Reservation: save the change, cancel
+// ================================================================================================
+
+SaveOutcome StayChanges::saveReservationUpdate(const StayForm &form)
+{
+    SaveOutcome out;
+    out.bookNo = form.bookNo;
+    QString error;
+    const bool ok = Sql::transaction(db, [&]() -> bool {
+        out.kind = SaveOutcome::Kind::Failed;
+        RoomLists lists;
+        if (!StaySaves(db).roomLists(form.bookNo, &lists))
+            return false;
+        if (lists.count() == 0) {
+            out.kind = SaveOutcome::Kind::EmptyCart;
+            return true;
+        }
+        const QString arrival = DateText::dbDateTime(form.arrival);
+        const QString departure = DateText::dbDateTime(form.departure);
+        const Sql::Result header = Sql::exec(db, QStringLiteral(
+            "UPDATE booked_info set date_time = ?, roomid = ?, nuofpeople = ?, children = ?, total_room =?, room_no = ?, "
+            "roomrate = ?, total_price = ?, coments = ?, checkindate = ?, checkoutdate = ? "
+            "where booking_number = ? AND bookingstatus = '0'"),
+            {DateText::dbDateTime(form.now), lists.roomTypes.join(','), lists.adults.join(','), lists.children.join(','),
+             QString::number(lists.count()), lists.roomNos.join(','), lists.totals.join(','), form.total,
+             QStringLiteral("Update Booked From ") + form.userName, arrival, departure, form.bookNo});
+        if (!header.ok)
+            return false;
+        if (header.rowsAffected < 1) {
+            out.kind = SaveOutcome::Kind::NotReserved;
+            return false;
+        }
+        out.bookedId = Sql::scalar(db, QStringLiteral(
+            "SELECT bookedid from booked_info where booking_number = ? Order By bookedid ASC "), {form.bookNo}).toString();
+        if (out.bookedId.isEmpty())
+            return false;
+        if (!Sql::exec(db, QStringLiteral(
+                "UPDATE booked_details set extracheckin = ?, extracheckout = ?, booked_from = ? where bookedid = ?"),
+                {arrival, departure, StaySaves::sourceFlag(form.admin), out.bookedId}).ok)
+            return false;
+        if (!reconcileStoredLines(form.bookNo, Reconcile::ReservationChange))
+            return false;
+        if (!CartStore(db).clear(form.bookNo))
+            return false;
+        out.kind = SaveOutcome::Kind::Saved;
+        return true;
+    }, &error);
+    settle(out, ok, error);
+    return out;
+}
+
+SaveOutcome StayChanges::cancelReservation(const QString &bookNo, const QString &userName)
+{
+    SaveOutcome out;
+    out.bookNo = bookNo;
+    QString error;
+    const bool ok = Sql::transaction(db, [&]() -> bool {
+        out.kind = SaveOutcome::Kind::Failed;
+        const Sql::Result header = Sql::exec(db, QStringLiteral(
+            "UPDATE booked_info set bookingstatus = '2', Coments = ? where booking_number = ? AND bookingstatus = '0'"),
+            {QStringLiteral("Canceled From ") + userName, bookNo});
+        if (!header.ok)
+            return false;
+        if (header.rowsAffected < 1) {
+            out.kind = SaveOutcome::Kind::NotReserved;
+            return false;
+        }
+        // Every room the reservation held, stored or only in its cart, goes back to ready; a room
+        // that is no longer held (occupied or being cleaned for somebody else) is left alone.
+        const SqlRows rooms = Sql::select(db, QStringLiteral(
+            "SELECT raid FROM booked_room WHERE bookedid = ? UNION SELECT raid FROM booked_temp WHERE bookedid = ?"),
+            {bookNo, bookNo});
+        if (!rooms.ok)
+            return false;
+        for (int i = 0; i < rooms.size(); ++i) {
+            if (!letRoomGo(rooms.text(i, QStringLiteral("raid")), bookNo, RoomStatus::Ready, {RoomStatus::Booked}))
+                return false;
+        }
+        // The cart of a cancelled reservation would otherwise keep naming rooms sold to others.
+        if (!CartStore(db).clear(bookNo))
+            return false;
+        out.kind = SaveOutcome::Kind::Saved;
+        return true;
+    }, &error);
+    settle(out, ok, error);
+    return out;
+}
+
+// ================================================================================================
+// In the house: move, extension, check-out
+// ================================================================================================
+
+SaveOutcome StayChanges::saveMove(const QString &bookNo)
+{
+    SaveOutcome out;
+    out.bookNo = bookNo;
+    QString error;
+    const bool ok = Sql::transaction(db, [&]() -> bool {
+        out.kind = SaveOutcome::Kind::Failed;
+        const SqlRows lines = Sql::select(db, kSelectCart, {bookNo});
+        if (!lines.ok)
+            return false;
+        if (lines.isEmpty()) {
+            out.kind = SaveOutcome::Kind::EmptyCart;
+            return true;
+        }
+        QStringList roomNos;
+        for (int i = 0; i < lines.size(); ++i) {
+            const qint64 key = lines.value(i, QStringLiteral("booktempid")).toLongLong();
+            const QString raid = lines.text(i, QStringLiteral("raid"));
+            const QString roomNo = lines.text(i, QStringLiteral("room_no"));
+            roomNos << roomNo;
+            // The stay's own stored line with that key (never another booking's line that shares it).
+            const SqlRows stored = storedLine(bookNo, key);
+            if (!stored.ok)
+                return false;
+            if (stored.isEmpty())
+                continue;
+            const QString storedRaid = stored.text(QStringLiteral("raid"));
+            if (storedRaid == raid)
+                continue;
+            if (!letRoomGo(storedRaid, bookNo, RoomStatus::Cleaning, {RoomStatus::Occupied, RoomStatus::Booked}))
+                return false;
+            if (!Sql::exec(db, QStringLiteral(
+                    "Update booked_room Set raid = ?, room_no = ? where booktempid = ? AND bookedid = ?"),
+                    {raid, roomNo, key, bookNo}).ok)
+                return false;
+        }
+        const Sql::Result header = Sql::exec(db, QStringLiteral(
+            "UPDATE booked_info set room_no = ? where booking_number = ? AND bookingstatus = '4'"),
+            {roomNos.join(','), bookNo});
+        if (!header.ok)
+            return false;
+        if (header.rowsAffected < 1) {
+            out.kind = SaveOutcome::Kind::NotInHouse;
+            return false;
+        }
+        // The rooms of the cart are the stay's rooms now: occupied.
+        for (int i = 0; i < lines.size(); ++i) {
+            if (!Sql::exec(db, QStringLiteral(
+                    "Update tbl_roomnofloorassign Set status ='4' where roomassignid = ? AND status IN ('2','4')"),
+                    {lines.text(i, QStringLiteral("raid"))}).ok)
+                return false;
+        }
+        if (!CartStore(db).clear(bookNo))
+            return false;
+        out.kind = SaveOutcome::Kind::Saved;
+        return true;
+    }, &error);
+    settle(out, ok, error);
+    return out;
+}
+
+SaveOutcome StayChanges::saveExtension(const StayForm &form)
+{
+    SaveOutcome out;
+    out.bookNo = form.bookNo;
+    QString error;
+    const bool ok = Sql::transaction(db, [&]() -> bool {
+        out.kind = SaveOutcome::Kind::Failed;
+        out.invoice.clear();
+        RoomLists lists;
+        if (!StaySaves(db).roomLists(form.bookNo, &lists))
+            return false;
+        if (lists.count() == 0) {
+            out.kind = SaveOutcome::Kind::EmptyCart;
+            return true;
+        }
+        const QString arrival = DateText::dbDateTime(form.arrival);
+        const QString departure = DateText::dbDateTime(form.departure);
+        const Sql::Result header = Sql::exec(db, QStringLiteral(
+            "UPDATE booked_info set date_time = ?, roomid = ?, nuofpeople = ?, children = ?, total_room =?, room_no = ?, "
+            "roomrate = ?, total_price = ?, paid_amount = ?, coments = ?, checkindate = ?, checkoutdate = ? "
+            "where booking_number = ? AND bookingstatus = '4'"),
+            {DateText::dbDateTime(form.now), lists.roomTypes.join(','), lists.adults.join(','), lists.children.join(','),
+             QString::number(lists.count()), lists.roomNos.join(','), lists.totals.join(','), form.total, form.paid,
+             QStringLiteral("Update Booked From ") + form.userName, arrival, departure, form.bookNo});
+        if (!header.ok)
+            return false;
+        if (header.rowsAffected < 1) {
+            out.kind = SaveOutcome::Kind::NotInHouse;
+            return false;
+        }
+        out.bookedId = Sql::scalar(db, QStringLiteral(
+            "SELECT bookedid from booked_info where booking_number = ? Order By bookedid ASC "), {form.bookNo}).toString();
+        if (out.bookedId.isEmpty())
+            return false;
+        // The advance amount takes the new total at an extension.
+        if (!Sql::exec(db, QStringLiteral(
+                "UPDATE booked_details set extracheckin = ?, extracheckout = ?, advance_amount = ?, booked_from = ? "
+                "where bookedid = ?"),
+                {arrival, departure, form.total, StaySaves::sourceFlag(form.admin), out.bookedId}).ok)
+            return false;
+        const Ledger::PaymentOutcome paid = Ledger::saveGuestPayment(db, {out.bookedId, form.paymentType, form.paid,
+            Ledger::accountText(form.paymentType, form.bankName), form.now});
+        if (!paid.ok)
+            return false;
+        out.invoice = paid.invoice;
+        if (!reconcileStoredLines(form.bookNo, Reconcile::Extension))
+            return false;
+        // A room taken for the extension is lived in from now on.
+        const SqlRows lines = Sql::select(db, kSelectCart, {form.bookNo});
+        if (!lines.ok)
+            return false;
+        for (int i = 0; i < lines.size(); ++i) {
+            if (!Sql::exec(db, QStringLiteral(
+                    "Update tbl_roomnofloorassign Set status ='4' where roomassignid = ? AND status = '2'"),
+                    {lines.text(i, QStringLiteral("raid"))}).ok)
+                return false;
+        }
+        if (!CartStore(db).clear(form.bookNo))
+            return false;
+        out.kind = SaveOutcome::Kind::Saved;
+        return true;
+    }, &error);
+    settle(out, ok, error);
+    return out;
+}
+
+SaveOutcome StayChanges::checkOut(const StayForm &form)
+{
+    SaveOutcome out;
+    out.bookNo = form.bookNo;
+    QString error;
+    const bool ok = Sql::transaction(db, [&]() -> bool {
+        out.kind = SaveOutcome::Kind::Failed;
+        out.invoice.clear();
+        const SqlRows lines = Sql::select(db, kSelectCart, {form.bookNo});
+        if (!lines.ok)
+            return false;
+        if (lines.isEmpty()) {
+            out.kind = SaveOutcome::Kind::EmptyCart;
+            return true;
+        }
+        // Only a stay still in the house is checked out: a second desk or a second click finds it
+        // closed and posts nothing again.
+        const Sql::Result header = Sql::exec(db, QStringLiteral(
+            "UPDATE booked_info set total_price = ?, paid_amount = ?, coments = ? , bookingstatus ='5' , isSeen = ? "
+            "where booking_number = ? AND bookingstatus = '4'"),
+            {form.total, form.paid, QStringLiteral("Check Out From ") + form.userName, form.seen, form.bookNo});
+        if (!header.ok)
+            return false;
+        if (header.rowsAffected < 1) {
+            out.kind = SaveOutcome::Kind::NotInHouse;
+            return false;
+        }
+        out.bookedId = Sql::scalar(db, QStringLiteral(
+            "SELECT bookedid from booked_info where booking_number = ? Order By bookedid ASC "), {form.bookNo}).toString();
+        if (out.bookedId.isEmpty())
+            return false;
+        const qint64 details = Sql::count(db, QStringLiteral("SELECT COUNT(*) FROM booked_details WHERE bookedid = ?"),
+                                          {out.bookedId});
+        if (details < 0)
+            return false;
+        if (details > 0) {
+            if (!Sql::exec(db, QStringLiteral(
+                    "UPDATE booked_details set discountamount = ?, payment_method =  ?, advance_amount =  ?, booked_from = ? "
+                    "where bookedid = ?"),
+                    {form.discount, form.paymentType, form.paid, StaySaves::sourceFlag(form.admin), out.bookedId}).ok)
+                return false;
+            const Ledger::PaymentOutcome paid = Ledger::saveGuestPayment(db, {out.bookedId, form.paymentType, form.paid,
+                Ledger::accountText(form.paymentType, form.bankName), form.now});
+            if (!paid.ok)
+                return false;
+            out.invoice = paid.invoice;
+        }
+        const qint64 amount = Ledger::amountOf(form.paid);
+        if (!Ledger::postToAccounts(db, form.headCode, amount, out.bookedId, QStringLiteral("check-out"), form.now))
+            return false;
+        const qint64 bills = Sql::count(db, QStringLiteral("SELECT COUNT(*) FROM tbl_postedbills WHERE bookedid = ?"),
+                                        {out.bookedId});
+        if (bills < 0)
+            return false;
+        if (bills == 0
+            && !Sql::exec(db, QStringLiteral(
+                   "INSERT INTO tbl_postedbills(bookedid,taskname,scharge,special_discount,checkoutdate,days,amount,charge) "
+                   "VALUES (?,?,?, ?, ?, ?,?,?)"),
+                   {out.bookedId, form.guestName, form.note, form.discount, DateText::dbDateTime(form.now), form.days,
+                    form.total, form.charge.isEmpty() ? QStringLiteral("0") : form.charge}).ok)
+            return false;
+        for (int i = 0; i < lines.size(); ++i) {
+            if (!letRoomGo(lines.text(i, QStringLiteral("raid")), form.bookNo, RoomStatus::Cleaning,
+                           {RoomStatus::Occupied, RoomStatus::Booked}))
+                return false;
+        }
+        if (!Ledger::postToGuest(db, form.customerId, amount, out.bookedId, QStringLiteral("check-out"), form.now))
+            return false;
+        if (!CartStore(db).clear(form.bookNo))
+            return false;
+        out.kind = SaveOutcome::Kind::Saved;
+        return true;
+    }, &error);
+    settle(out, ok, error);
+    return out;
+}
