@@ -270,7 +270,8 @@ void VL_StatusRoom::ConfigureListViewGrid()
     lvwData->setMovement(QListView::Static);
     lvwData->setDragEnabled(false);
     lvwData->setIconSize(QSize(RoomImageList::IconSize, RoomImageList::IconSize));
-    model->clear();
+    // The rooms themselves are replaced as a whole when they have been read, so that a read
+    // that fails leaves the board showing what it showed.
 }
 
 bool VL_StatusRoom::showRooms(const RoomBoardStore::Rooms &rooms, bool searching)
@@ -471,13 +472,15 @@ void VL_StatusRoom::changeStatus(int target, const QString &success, const QStri
     case RoomBoardStore::Outcome::Refused:
         Dialogs::info(refusal);
         break;
-    case RoomBoardStore::Outcome::Moved:
+    case RoomBoardStore::Outcome::Moved: {
         // The board showed a status the room no longer has: show what it has now first.
+        const QString roomNo = L_NoRoom->text();
         B_Ref_Click();
-        Dialogs::info(QStringLiteral("Room ") + L_NoRoom->text()
+        Dialogs::info(QStringLiteral("Room ") + roomNo
                       + QStringLiteral(" was changed at another workstation meanwhile; nothing was changed here. "
                                        "The board now shows the rooms as they are."));
         break;
+    }
     case RoomBoardStore::Outcome::Failed:
         Dialogs::critical(QStringLiteral("The room status could not be changed: ") + error);
         break;

@@ -47,7 +47,7 @@ public:
     QLabel *L_Id = nullptr;       // hidden: roomassignid of the room last double-clicked
     QLabel *L_RoomId = nullptr;   // hidden: roomid of the room type the list is limited to
 
-    // List set-up: icon view, emptied, nothing dragged.
+    // List set-up: icon view of 64 x 64 pictures, nothing dragged.
     void ConfigureListViewGrid();
     // All rooms, one type, a room number in any type, a room number within the type.
     void LoadImagesToGrid();
