@@ -2,6 +2,7 @@
 // renaming and re-pricing a package, deleting one, and the messages of each; a package that
 // stays or carts still name is kept.
 #include "app/captions.h"
+#include "app/style.h"
 #include "app/velmora.h"
 #include "app/vl_header.h"
 #include "data/connection.h"
@@ -11,6 +12,8 @@
 #include "stay/cartstore.h"
 #include "support/screens.h"
 #include "support/testdb.h"
+#include <QApplication>
+#include <QDir>
 #include <QHeaderView>
 #include <QSqlQuery>
 #include <QTest>
@@ -66,6 +69,7 @@ class TestBreakfast : public QObject {
 private slots:
     void initTestCase()
     {
+        Style::apply(*qApp);
         db = new TestDatabase(QStringLiteral("breakfast"));
         QVERIFY2(db->ok(), qPrintable(db->error()));
     }
@@ -302,6 +306,33 @@ private slots:
         QCOMPARE(grid(a), listed);
         a->T_Cari->clear();
         QCOMPARE(grid(a).size(), 3);
+        QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    // Readable at the smallest supported screen; VELMORA_SCREENSHOTS=<folder> saves the picture.
+    void looksRightAt1366x768()
+    {
+        Dialogs::Recorder dialogs;
+        Velmora w;
+        show(w);
+        VL_Add *a = w.vlAdd;
+        TestScreens::click(w.vlHeader->B_Break);
+        choose(a, QStringLiteral("Buffet"));
+        QApplication::processEvents();
+        const QString folder = QString::fromLocal8Bit(qgetenv("VELMORA_SCREENSHOTS"));
+        if (!folder.isEmpty()) {
+            QDir().mkpath(folder);
+            QVERIFY(w.grab().save(folder + QStringLiteral("/breakfast.png")));
+        }
+        const QRect window(QPoint(0, 0), w.size());
+        for (QWidget *c : a->mainFrame()->findChildren<QWidget *>()) {
+            if (!c->isVisible())
+                continue;
+            const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
+            QVERIFY2(window.contains(r), qPrintable(c->objectName() + QStringLiteral(" outside the window")));
+            if (auto *l = qobject_cast<QLabel *>(c); l && !l->text().isEmpty() && !l->wordWrap())
+                QVERIFY2(l->width() >= l->sizeHint().width(), qPrintable(l->objectName() + ": " + l->text()));
+        }
         QVERIFY(dialogs.shown.isEmpty());
     }
 

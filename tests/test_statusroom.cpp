@@ -3,6 +3,7 @@
 // another workstation) and opened from the stay screen to pick a ready room in every workflow
 // that offers it.
 #include "app/captions.h"
+#include "app/style.h"
 #include "app/velmora.h"
 #include "app/vl_header.h"
 #include "data/clock.h"
@@ -11,11 +12,14 @@
 #include "data/formatting.h"
 #include "lists/vl_dashboard.h"
 #include "lists/vl_statusroom.h"
+#include "signin/vl_login.h"
 #include "stay/dropdown.h"
 #include "stay/vl_booking.h"
 #include "support/screens.h"
 #include "support/testdb.h"
 #include <QApplication>
+#include <QDir>
+#include <QScrollBar>
 #include <QTest>
 
 class TestStatusRoom : public QObject {
@@ -68,6 +72,7 @@ class TestStatusRoom : public QObject {
 private slots:
     void initTestCase()
     {
+        Style::apply(*qApp);
         db = new TestDatabase(QStringLiteral("statusroom"));
         QVERIFY2(db->ok(), qPrintable(db->error()));
     }
@@ -478,6 +483,46 @@ private slots:
         QVERIFY(s->isVisibleTo(&w));
         QCOMPARE(s->L_NoRoom->text(), QStringLiteral("202"));
         QVERIFY(dialogs.unexpectedQuestions.isEmpty());
+    }
+
+    // The look at the smallest supported screen with the demo hotel: counters, tools, rooms and
+    // the detail panel all inside the window and readable. VELMORA_SCREENSHOTS=<folder> also
+    // saves the picture.
+    void looksRightAt1366x768()
+    {
+        QVERIFY(db->reset(true));
+        Dialogs::Recorder dialogs;
+        Velmora w;
+        w.resize(1366, 768);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.vlLogin->T_Email->setText(QStringLiteral("admin@velmora.test"));
+        w.vlLogin->T_Pass->setText(QStringLiteral("admin123"));
+        TestScreens::click(w.vlLogin->B_Login);
+        QVERIFY(w.vlDashboard->isVisible());
+        VL_StatusRoom *s = w.vlStatusRoom;
+        TestScreens::click(w.vlHeader->B_Status);
+        QVERIFY(s->isVisible());
+        doubleClickRoom(s, QStringLiteral("102"));
+        QCOMPARE(s->L_NoRoom->text(), QStringLiteral("102"));
+        QApplication::processEvents();
+        const QString folder = QString::fromLocal8Bit(qgetenv("VELMORA_SCREENSHOTS"));
+        if (!folder.isEmpty()) {
+            QDir().mkpath(folder);
+            QVERIFY(w.grab().save(folder + QStringLiteral("/room-board.png")));
+        }
+        // Every room of the demo hotel fits without scrolling.
+        QCOMPARE(s->lvwData->verticalScrollBar()->maximum(), 0);
+        const QRect window(QPoint(0, 0), w.size());
+        for (QWidget *c : s->mainFrame()->findChildren<QWidget *>()) {
+            if (!c->isVisible())
+                continue;
+            const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
+            QVERIFY2(window.contains(r), qPrintable(c->objectName() + QStringLiteral(" outside the window")));
+            if (auto *l = qobject_cast<QLabel *>(c); l && !l->text().isEmpty() && !l->wordWrap())
+                QVERIFY2(l->width() >= l->sizeHint().width(), qPrintable(l->objectName() + ": " + l->text()));
+        }
+        QVERIFY(dialogs.shown.isEmpty());
     }
 
     // A failed read says what failed and leaves the board as it was.
