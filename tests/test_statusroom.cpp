@@ -326,6 +326,16 @@ private slots:
         QCOMPARE(store.change(QStringLiteral("3"), QStringLiteral("3"), RoomBoardStore::Target::Ready),
                  RoomBoardStore::Outcome::Refused);
         QCOMPARE(status(QStringLiteral("103")), QStringLiteral("3"));
+        // A reservation of several rooms whose room lines are not stored (written by another
+        // program): its room_no list alone still holds 106.
+        QVERIFY(!store.held(QStringLiteral("6"), QStringLiteral("106"), &ok));
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO booked_info (bookedid, booking_number, cutomerid, room_no, bookingstatus) "
+                                        "VALUES (4, '00000004', '1', '110, 106', '0')")));
+        QCOMPARE(store.change(QStringLiteral("6"), QStringLiteral("2"), RoomBoardStore::Target::Ready),
+                 RoomBoardStore::Outcome::Refused);
+        QCOMPARE(status(QStringLiteral("106")), QStringLiteral("2"));
+        // Room 10 is not 110 nor 106.
+        QVERIFY(!store.held(QStringLiteral("99"), QStringLiteral("10"), &ok));
     }
 
     // Sorting by type and searching by room number, with the search's messages.

@@ -19,11 +19,13 @@ const QString kOne = QStringLiteral(
 const QString kCurrentStatus = QStringLiteral("SELECT status FROM tbl_roomnofloorassign WHERE roomassignid = ?");
 
 // What holds a room, so that it must not be made ready: a reservation or a stay in the house of
-// that one room (room_no holds the room number alone), a room line of any reservation or stay
-// in the house (bookings of several rooms join their numbers with "," in room_no, so the line is
-// what names the room), or a line in the cart of a stay being entered on some workstation.
+// that one room (room_no holds the room number alone) or of several rooms (their numbers joined
+// with ","), a room line of any reservation or stay in the house, or a line in the cart of a
+// stay being entered on some workstation.
 const QString kHolders = QStringLiteral(
     "EXISTS (SELECT 1 FROM booked_info WHERE room_no IN (?) And (bookingstatus = '0' Or bookingstatus = '4')) "
+    "Or EXISTS (SELECT 1 FROM booked_info WHERE (bookingstatus = '0' Or bookingstatus = '4') "
+    "And FIND_IN_SET(?, REPLACE(room_no, ' ', '')) > 0) "
     "Or EXISTS (SELECT 1 FROM booked_room As R Join booked_info As I On I.booking_number = R.bookedid "
     "WHERE R.raid = ? And (I.bookingstatus = '0' Or I.bookingstatus = '4')) "
     "Or EXISTS (SELECT 1 FROM booked_temp WHERE raid = ?)");
@@ -77,7 +79,7 @@ BoardCounters RoomBoardStore::counters() const
 bool RoomBoardStore::held(const QString &roomAssignId, const QString &roomNo, bool *ok) const
 {
     const SqlRows rows = Sql::select(db, QStringLiteral("SELECT ") + kHolders + QStringLiteral(" AS Held"),
-                                     {roomNo, roomAssignId, roomAssignId});
+                                     {roomNo, roomNo, roomAssignId, roomAssignId});
     if (ok)
         *ok = rows.ok && !rows.isEmpty();
     return rows.text(QStringLiteral("Held")) != QLatin1String("0");
@@ -117,7 +119,7 @@ RoomBoardStore::Outcome RoomBoardStore::change(const QString &roomAssignId, cons
         // claims the room between the check and the update still keeps it.
         sql = QStringLiteral("Update tbl_roomnofloorassign Set status ='1' where roomassignid = ? And status = ? "
                              "And Not (") + kHolders + QStringLiteral(")");
-        params = {roomAssignId, shownStatus, roomNo, roomAssignId, roomAssignId};
+        params = {roomAssignId, shownStatus, roomNo, roomNo, roomAssignId, roomAssignId};
         break;
     }
     case Target::Cleaning:
