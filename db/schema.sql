@@ -132,7 +132,8 @@ CREATE TABLE IF NOT EXISTS booked_room (
   booking_number VARCHAR(20) NULL,
   KEY idx_room_line_booking (bookedid, booktempid),
   KEY idx_room_line_number (booking_number),
-  KEY idx_room_line_room (raid)
+  KEY idx_room_line_room (raid),
+  KEY idx_room_line_break (idbreak)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE IF NOT EXISTS booked_temp (
@@ -152,7 +153,8 @@ CREATE TABLE IF NOT EXISTS booked_temp (
   -- A cart line key is handed out once, even when two workstations draw at the same moment.
   PRIMARY KEY (booktempid),
   KEY idx_cart_booking (bookedid, booktempid),
-  KEY idx_cart_room (raid)
+  KEY idx_cart_room (raid),
+  KEY idx_cart_break (idbreak)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- Payments and accounts ------------------------------------------------------------------------

@@ -237,7 +237,16 @@ void VL_Header::B_Booking_Click()
 
 void VL_Header::B_Status_Click()
 {
-    openScreen(mw->vlStatusRoom, Caption::RoomStatus, true, [] {});
+    openScreen(mw->vlStatusRoom, Caption::RoomStatus, true, [this] {
+        VL_StatusRoom *board = mw->vlStatusRoom;
+        board->ConfigureListViewGrid();
+        board->LoadImagesToGrid();
+        board->B_Ref_Click();
+        board->Fr_Change->show();
+        board->T_TypeR->show();
+        // A pick for the stay screen locks the type list to one type; housekeeping sorts by any.
+        board->T_TypeR->setEnabled(true);
+    });
 }
 
 void VL_Header::B_Pendingan_Click()
@@ -252,7 +261,7 @@ void VL_Header::B_Meeting_Click()
 
 void VL_Header::B_Break_Click()
 {
-    openScreen(mw->vlAdd, Caption::AdditionalPrice, false, [] {});
+    openScreen(mw->vlAdd, Caption::AdditionalPrice, false, [this] { mw->vlAdd->Tampil(); });
 }
 
 void VL_Header::B_ReadCard_Click()

@@ -119,31 +119,6 @@ QGroupBox *groupBox(const char *name, const QString &title, QWidget *parent)
     return g;
 }
 
-// The room status board is a screen of its own; these are the steps the stay screen asks of it
-// when it opens the board for picking a room. Each runs when the board offers the procedure.
-template <typename Board>
-void prepareBoardForPick(Board *board, const QString &roomType, const QString &roomId)
-{
-    if constexpr (requires { board->ConfigureListViewGrid(); })
-        board->ConfigureListViewGrid();
-    if constexpr (requires { board->LoadImagesToGrid(); })
-        board->LoadImagesToGrid();
-    if constexpr (requires { board->B_Ref_Click(); })
-        board->B_Ref_Click();
-    if (auto *types = board->template findChild<QComboBox *>(QStringLiteral("T_TypeR"))) {
-        types->clear();
-        types->addItem(roomType);
-        types->setCurrentIndex(0);
-        types->setEnabled(false);
-    }
-    if (auto *id = board->template findChild<QLabel *>(QStringLiteral("L_RoomId")))
-        id->setText(roomId);
-    if constexpr (requires { board->Sortir_Room(); })
-        board->Sortir_Room();
-    if (auto *change = board->template findChild<QWidget *>(QStringLiteral("Fr_Change")))
-        change->hide();
-}
-
 }
 
 VL_Booking::VL_Booking(Velmora *mainWindow, QWidget *parent)
@@ -1346,7 +1321,15 @@ void VL_Booking::Buka_StatusRoom(const QString &caption)
     mw->setWindowTitle(Caption::roomStatusCaptionFor(caption));
     VL_StatusRoom *board = mw->vlStatusRoom;
     mw->bringToFront(board);
-    prepareBoardForPick(board, T_TypeR->currentText(), L_RoomId->text());
+    board->ConfigureListViewGrid();
+    board->LoadImagesToGrid();
+    board->B_Ref_Click();
+    // Only rooms of the type chosen here can be picked; the board shows them and nothing else.
+    board->T_TypeR->setOnly(T_TypeR->currentText(), L_RoomId->text());
+    board->T_TypeR->setEnabled(false);
+    board->L_RoomId->setText(L_RoomId->text());
+    board->Sortir_Room();
+    board->Fr_Change->hide();
 }
 
 void VL_Booking::T_Service_DropDown()

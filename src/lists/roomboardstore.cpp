@@ -1,0 +1,144 @@
+#include "lists/roomboardstore.h"
+#include "data/status.h"
+
+namespace {
+const QString kAll = QStringLiteral(
+    "SELECT * FROM tbl_roomnofloorassign As A Join roomdetails As B On B.roomid = A.roomid ORDER BY A.roomno ASC");
+const QString kOfType = QStringLiteral(
+    "SELECT * FROM tbl_roomnofloorassign As A Join roomdetails As B On B.roomid = A.roomid where A.roomid= ? "
+    "ORDER BY A.roomno ASC");
+const QString kByNumber = QStringLiteral(
+    "SELECT * FROM tbl_roomnofloorassign As A Join roomdetails As B On B.roomid = A.roomid where A.roomno = ? "
+    "ORDER BY A.roomid ASC");
+const QString kByNumberOfType = QStringLiteral(
+    "SELECT * FROM tbl_roomnofloorassign As A Join roomdetails As B On B.roomid = A.roomid where A.roomid = ? "
+    "And A.roomno = ? ORDER BY A.roomno ASC");
+const QString kOne = QStringLiteral(
+    "SELECT * FROM tbl_roomnofloorassign As A Join roomdetails As B On B.roomid = A.roomid WHERE A.roomassignid = ? ");
+
+const QString kCurrentStatus = QStringLiteral("SELECT status FROM tbl_roomnofloorassign WHERE roomassignid = ?");
+
+// What holds a room, so that it must not be made ready: a reservation or a stay in the house of
+// that one room (room_no holds the room number alone) or of several rooms (their numbers joined
+// with ","), a room line of any reservation or stay in the house, or a line in the cart of a
+// stay being entered on some workstation.
+const QString kHolders = QStringLiteral(
+    "EXISTS (SELECT 1 FROM booked_info WHERE room_no IN (?) And (bookingstatus = '0' Or bookingstatus = '4')) "
+    "Or EXISTS (SELECT 1 FROM booked_info WHERE (bookingstatus = '0' Or bookingstatus = '4') "
+    "And FIND_IN_SET(?, REPLACE(room_no, ' ', '')) > 0) "
+    "Or EXISTS (SELECT 1 FROM booked_room As R Join booked_info As I On I.booking_number = R.bookedid "
+    "WHERE R.raid = ? And (I.bookingstatus = '0' Or I.bookingstatus = '4')) "
+    "Or EXISTS (SELECT 1 FROM booked_temp WHERE raid = ?)");
+
+BoardRoom fromRow(const SqlRows &rows, int i)
+{
+    BoardRoom r;
+    r.roomAssignId = rows.text(i, QStringLiteral("roomassignid"));
+    r.roomId = rows.text(i, QStringLiteral("roomid"));
+    r.roomNo = rows.text(i, QStringLiteral("roomno"));
+    r.roomType = rows.text(i, QStringLiteral("roomtype"));
+    r.status = rows.text(i, QStringLiteral("status"));
+    return r;
+}
+}
+
+RoomBoardStore::Rooms RoomBoardStore::rooms(const QString &sql, const QVariantList &params) const
+{
+    Rooms out;
+    const SqlRows rows = Sql::select(db, sql, params);
+    out.ok = rows.ok;
+    out.error = rows.error;
+    out.rooms.reserve(rows.size());
+    for (int i = 0; i < rows.size(); ++i)
+        out.rooms.append(fromRow(rows, i));
+    return out;
+}
+
+RoomBoardStore::Rooms RoomBoardStore::allRooms() const { return rooms(kAll, {}); }
+RoomBoardStore::Rooms RoomBoardStore::roomsOfType(const QString &roomId) const { return rooms(kOfType, {roomId}); }
+RoomBoardStore::Rooms RoomBoardStore::byNumber(const QString &roomNo) const { return rooms(kByNumber, {roomNo}); }
+RoomBoardStore::Rooms RoomBoardStore::byNumberOfType(const QString &roomId, const QString &roomNo) const
+{
+    return rooms(kByNumberOfType, {roomId, roomNo});
+}
+RoomBoardStore::Rooms RoomBoardStore::room(const QString &roomAssignId) const { return rooms(kOne, {roomAssignId}); }
+
+BoardCounters RoomBoardStore::counters() const
+{
+    auto count = [this](const QString &sql) { return Sql::count(db, sql); };
+    BoardCounters c;
+    c.checkIn = count(QStringLiteral("SELECT COUNT(*) as TotalRecords FROM tbl_roomnofloorassign WHERE status ='4'"));
+    c.total = count(QStringLiteral("SELECT COUNT(*) as TotalRecords FROM tbl_roomnofloorassign"));
+    c.booking = count(QStringLiteral("SELECT COUNT(*) as TotalRecords FROM tbl_roomnofloorassign WHERE status ='2'"));
+    c.clean = count(QStringLiteral("SELECT COUNT(*) as TotalRecords FROM tbl_roomnofloorassign WHERE status ='3'"));
+    c.repair = count(QStringLiteral("SELECT COUNT(*) as TotalRecords FROM tbl_roomnofloorassign WHERE status ='5'"));
+    c.ready = count(QStringLiteral("SELECT COUNT(*) as TotalRecords FROM tbl_roomnofloorassign WHERE status ='1'"));
+    return c;
+}
+
+bool RoomBoardStore::held(const QString &roomAssignId, const QString &roomNo, bool *ok) const
+{
+    const SqlRows rows = Sql::select(db, QStringLiteral("SELECT ") + kHolders + QStringLiteral(" AS Held"),
+                                     {roomNo, roomNo, roomAssignId, roomAssignId});
+    if (ok)
+        *ok = rows.ok && !rows.isEmpty();
+    return rows.text(QStringLiteral("Held")) != QLatin1String("0");
+}
+
+RoomBoardStore::Outcome RoomBoardStore::change(const QString &roomAssignId, const QString &shownStatus, Target target,
+                                               QString *error) const
+{
+    auto failed = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return Outcome::Failed;
+    };
+    const SqlRows current = Sql::select(db, kCurrentStatus, {roomAssignId});
+    if (!current.ok)
+        return failed(current.error);
+    if (current.isEmpty() || current.text(QStringLiteral("status")) != shownStatus)
+        return Outcome::Moved;
+
+    QString sql;
+    QVariantList params;
+    switch (target) {
+    case Target::Ready: {
+        const Rooms rows = room(roomAssignId);
+        if (!rows.ok)
+            return failed(rows.error);
+        if (rows.rooms.isEmpty())
+            return Outcome::Moved;
+        const QString roomNo = rows.rooms.first().roomNo;
+        bool ok = false;
+        const bool isHeld = held(roomAssignId, roomNo, &ok);
+        if (!ok)
+            return failed(Sql::lastError().text());
+        if (isHeld)
+            return Outcome::Refused;
+        // The holders are asked again inside the update itself: a reservation or cart that
+        // claims the room between the check and the update still keeps it.
+        sql = QStringLiteral("Update tbl_roomnofloorassign Set status ='1' where roomassignid = ? And status = ? "
+                             "And Not (") + kHolders + QStringLiteral(")");
+        params = {roomAssignId, shownStatus, roomNo, roomNo, roomAssignId, roomAssignId};
+        break;
+    }
+    case Target::Cleaning:
+        if (shownStatus != RoomStatus::Ready && shownStatus != RoomStatus::Repair)
+            return Outcome::Refused;
+        sql = QStringLiteral("Update tbl_roomnofloorassign Set status ='3' where roomassignid  = ? And status = ?");
+        params = {roomAssignId, shownStatus};
+        break;
+    case Target::Repair:
+        if (shownStatus != RoomStatus::Ready && shownStatus != RoomStatus::Cleaning)
+            return Outcome::Refused;
+        sql = QStringLiteral("Update tbl_roomnofloorassign Set status ='5' where roomassignid = ? And status = ?");
+        params = {roomAssignId, shownStatus};
+        break;
+    }
+    const Sql::Result r = Sql::exec(db, sql, params);
+    if (!r.ok)
+        return failed(r.error);
+    // The status in the WHERE clause makes the update a compare-and-set: no row means another
+    // workstation changed the room (or claimed it) after it was read.
+    return r.rowsAffected > 0 ? Outcome::Changed : Outcome::Moved;
+}
