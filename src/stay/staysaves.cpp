@@ -36,7 +36,7 @@ bool StaySaves::roomLists(const QString &bookNo, RoomLists *lists)
     return true;
 }
 
-bool StaySaves::copyCartToStoredLines(const QString &bookNo)
+bool StaySaves::Simpan_BookedRoom(const QString &bookNo)
 {
     const SqlRows lines = Sql::select(db, QStringLiteral(
         "SELECT * FROM booked_temp WHERE bookedid = ? ORDER BY booktempid ASC"), {bookNo});
@@ -173,7 +173,7 @@ SaveOutcome StaySaves::saveNew(const StayForm &form, bool checkIn)
                 return false;
             }
         }
-        if (!copyCartToStoredLines(out.bookNo))
+        if (!Simpan_BookedRoom(out.bookNo))
             return false;
         if (!CartStore(db).clear(out.bookNo))
             return false;

@@ -77,7 +77,7 @@ public:
     bool roomLists(const QString &bookNo, RoomLists *lists);
     // Copies the cart lines of bookNo that have no stored line for their room into booked_room,
     // each with its cart key. Joins the caller's transaction.
-    bool copyCartToStoredLines(const QString &bookNo);
+    bool Simpan_BookedRoom(const QString &bookNo);
 
 private:
     SaveOutcome saveNew(const StayForm &form, bool checkIn);
