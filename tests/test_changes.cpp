@@ -23,6 +23,7 @@
 #include "support/screens.h"
 #include "support/testdb.h"
 #include <QApplication>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
 #include <atomic>
@@ -648,6 +649,79 @@ private slots:
     }
 
     // ---- through the real screen ----------------------------------------------------------------
+
+    // What each finishing button does in each workflow it can be reached in, when the clerk
+    // declines or there is nothing to store: messages shown, nothing stored, where the screen is.
+    void buttonDispatch_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("modeAfter");
+        QTest::addColumn<bool>("stores");
+        const QList<bool> no{false};
+        QTest::newRow("walk-in, empty cart") << Caption::DirectCheckIn << "B_CheckIn" << QList<bool>() << QStringList()
+                                             << Caption::DirectCheckIn << false;
+        QTest::newRow("check-in button in the in-house view") << Caption::ViewCheckin << "B_CheckIn" << QList<bool>()
+                                                              << QStringList() << Caption::ViewCheckin << false;
+        QTest::newRow("save button in the arrival view") << Caption::BookedCheckIn << "B_Save" << QList<bool>()
+                                                         << QStringList() << Caption::BookedCheckIn << false;
+        QTest::newRow("reservation change declined") << Caption::BookedUpdate << "B_Save" << no
+                                                     << QStringList{"Are Update Booking Data ?"} << Caption::BookedUpdate
+                                                     << false;
+        QTest::newRow("cancellation declined") << Caption::BookedCheckIn << "B_Cancel" << no
+                                               << QStringList{"are you sure Booking Number 00000006 to Cancel Booked?"}
+                                               << Caption::BookedCheckIn << false;
+        QTest::newRow("extension declined") << Caption::ExtendRooms << "B_CheckIn" << no
+                                            << QStringList{"Are Ekstend Room ?"} << Caption::ExtendRooms << false;
+        QTest::newRow("move saved with nothing moved") << Caption::MoveRooms << "B_Save" << QList<bool>()
+                                                       << QStringList{"Move Room Success"} << Caption::ViewCheckin << true;
+        QTest::newRow("print from the in-house view") << Caption::ViewCheckin << "B_Cetak" << QList<bool>()
+                                                      << QStringList() << Caption::RegistrationCard << false;
+    }
+    void buttonDispatch()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, button);
+        QFETCH(QList<bool>, answers);
+        QFETCH(QStringList, texts);
+        QFETCH(QString, modeAfter);
+        QFETCH(bool, stores);
+        Dialogs::Recorder dialogs;
+        Velmora w;
+        signIn(w);
+        VL_Booking *b = w.vlBooking;
+        if (mode == Caption::DirectCheckIn) {
+            w.setMode(Caption::DirectCheckIn);
+            b->Run_Checkin();
+        } else {
+            const bool reservation = mode == Caption::BookedCheckIn || mode == Caption::BookedUpdate;
+            openStored(b, reservation ? "00000006" : "00000002", reservation);
+            if (mode == Caption::BookedUpdate || mode == Caption::MoveRooms)
+                TestScreens::click(b->B_Update);
+            else if (mode == Caption::ExtendRooms)
+                TestScreens::click(b->B_Ekstend);
+        }
+        QVERIFY(w.isMode(mode));
+        auto *target = TestScreens::child<QPushButton>(b, qPrintable(button));
+        QVERIFY(target);
+        // The button's frame as a recalculation or the workflow would offer it.
+        if (QWidget *frame = target->parentWidget())
+            frame->show();
+        const QString before = allChecksums();
+        dialogs.clear();
+        for (bool a : answers)
+            dialogs.answer(a);
+        TestScreens::click(target);
+        QVERIFY(dialogs.unexpectedQuestions.isEmpty());
+        QCOMPARE(dialogs.texts(), texts);
+        QVERIFY(w.isMode(modeAfter));
+        if (button == "B_Cetak")
+            QCOMPARE(db->number("SELECT COUNT(*) FROM booked_temp WHERE bookedid = '00000002'"), qint64(0));
+        else if (!stores)
+            QCOMPARE(allChecksums(), before);
+    }
 
     void checkOutThroughTheScreen()
     {
