@@ -13,6 +13,7 @@ PACKAGES=(
   mariadb-server mariadb-client
   unixodbc unixodbc-dev odbc-mariadb
   libxlsxwriter-dev
+  python3-openpyxl
   xvfb xauth x11-utils
   fonts-dejavu-core
 )

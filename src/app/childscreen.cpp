@@ -46,9 +46,11 @@ void ChildScreen::resizeEvent(QResizeEvent *event)
     FitBackground();
 }
 
-QVBoxLayout *ChildScreen::titledLayout(const QString &title, QPushButton **closeButton)
+QVBoxLayout *ChildScreen::titledLayout(const QString &title, QPushButton **closeButton, QLabel **headingLabel)
 {
     auto *heading = new QLabel(title, frame);
+    if (headingLabel)
+        *headingLabel = heading;
     heading->setProperty("heading", true);
     auto *close = new QPushButton(QIcon(QStringLiteral(":/icons/close.svg")), QStringLiteral("Close"), frame);
     close->setObjectName(QStringLiteral("B_Close"));

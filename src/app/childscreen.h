@@ -24,8 +24,9 @@ public:
 
 protected:
     // Gives the main frame a column layout that starts with a heading and a close button
-    // (named B_Close) on the right; the screen adds its content below it.
-    QVBoxLayout *titledLayout(const QString &title, QPushButton **closeButton);
+    // (named B_Close) on the right; the screen adds its content below it. A screen that changes
+    // its heading takes the label through heading.
+    QVBoxLayout *titledLayout(const QString &title, QPushButton **closeButton, QLabel **heading = nullptr);
     // Leaves this screen: the navigation bar enabled again and the dashboard in front.
     void returnToDashboard();
 

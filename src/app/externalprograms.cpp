@@ -97,7 +97,7 @@ bool ExternalProgramsRecorder::startDetached(const QString &program, const QStri
 bool ExternalProgramsRecorder::openFile(const QString &path)
 {
     openedFiles << path;
-    return true;
+    return fileOpenSucceeds;
 }
 
 bool ExternalProgramsRecorder::openWebPage(const QString &url)

@@ -41,6 +41,7 @@ public:
 
     bool startSucceeds = true;
     bool browserAvailable = true;
+    bool fileOpenSucceeds = true;   // false: no program can open the file
     QStringList started;      // program paths
     QStringList openedFiles;
     QStringList openedPages;

@@ -251,7 +251,13 @@ void VL_Header::B_Status_Click()
 
 void VL_Header::B_Pendingan_Click()
 {
-    openScreen(mw->vlPending, Caption::PaymentPending, false, [] {});
+    openScreen(mw->vlPending, Caption::PaymentPending, false, [this] {
+        VL_Pending *p = mw->vlPending;
+        p->Cari_Pending();
+        p->Panggil_CheckinAll();
+        p->T_Cari->clear();
+        p->T_Cari->setFocus();
+    });
 }
 
 void VL_Header::B_Meeting_Click()
@@ -267,11 +273,16 @@ void VL_Header::B_Break_Click()
 void VL_Header::B_ReadCard_Click()
 {
     openScreen(mw->vlPrint, Caption::CardStatus, true, [this] {
-        // Reading a card only: writing and erasing belong to a stay.
+        // Reading a card only: writing, erasing and the invoice belong to a stay.
         VL_Print *p = mw->vlPrint;
+        p->L_Judul->setText(QStringLiteral("Read Registered Card for Room"));
+        p->B_Cetak->hide();
         p->B_Card->hide();
         p->B_Delete->hide();
         p->B_Search->show();
+        p->FR_Details->show();
+        p->Fr_RoomCheckin->hide();
+        p->Kosong();
     });
 }
 

@@ -131,13 +131,29 @@ QDate checkoutDate(const QString &text)
     return QDate();
 }
 
+namespace {
+const QDate &referenceDay()
+{
+    static const QDate reference = checkoutDate(QStringLiteral("23-03-2025 12:30"));
+    return reference;
+}
+}
+
 QString checkoutDayCode(const QDate &checkout)
 {
     if (!checkout.isValid())
         return QString();
-    static const QDate reference = checkoutDate(QStringLiteral("23-03-2025 12:30"));
-    return hex32(reference.daysTo(checkout) + 55);
+    return hex32(referenceDay().daysTo(checkout) + 55);
 }
+
+bool isWellFormed(const QString &payload)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9A-Fa-f]{32}$"));
+    return digits.match(payload).hasMatch();
+}
+
+QDate firstWindowDay() { return referenceDay().addDays(0x10 - 55); }
+QDate lastWindowDay() { return referenceDay().addDays(0xFF - 55); }
 
 QString compactTemplate(const QString &cardId)
 {

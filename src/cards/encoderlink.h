@@ -72,6 +72,14 @@ QString compactTemplate(const QString &cardId);
 // checked: the digits are laid out as the lock system reads them.
 QString build(const QString &compactTemplate, const QString &dayCode, const QString &cardHex);
 
+// Exactly 32 hexadecimal digits: the only payload the encoder may be sent.
+bool isWellFormed(const QString &payload);
+
+// The check-out days whose day code has exactly two digits (12 Feb 2025 to 9 Oct 2025): the lock
+// system's date window.
+QDate firstWindowDay();
+QDate lastWindowDay();
+
 // The payload that erases a card's door access.
 inline QString erase() { return QString(32, QLatin1Char('0')); }
 
