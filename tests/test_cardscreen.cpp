@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -511,6 +512,57 @@ private slots:
         QCOMPARE(rig.dialogs.shown[0].kind, Dialogs::Kind::Exclamation);
         QVERIFY(rig.dialogs.shown[0].text.contains(expected));
         QFile::remove(db->programFolder() + QStringLiteral("/Img/Velmora.PNG"));
+    }
+
+    // The look at 1366x768 after a check-in, with a card read and a room chosen, and as the bar's
+    // card reading: everything inside the window, nothing clipped, six rooms without scrolling.
+    // VELMORA_SCREENSHOTS=<folder> also saves the pictures.
+    void looksRightAt1366x768()
+    {
+        const QString folder = QString::fromLocal8Bit(qgetenv("VELMORA_SCREENSHOTS"));
+        if (!folder.isEmpty())
+            QDir().mkpath(folder);
+        Rig rig;
+        startReader(rig);
+        Velmora w;
+        show(w);
+        w.vlHeader->L_Nama->setText(QStringLiteral("Ayu"));
+        w.vlHeader->setEnabled(false);
+        VL_Print *p = w.vlPrint;
+        openAfterCheckin(w, kBigStay);
+        readCard(rig.sim, p, QStringLiteral("1234"));
+        doubleClickRoom(p, QStringLiteral("302"));
+        QVERIFY(!p->B_Card->isHidden());
+        QApplication::processEvents();
+        checkNothingClipped(w);
+        QVERIFY(!p->Db_Room->verticalScrollBar()->isVisible());
+        QVERIFY(!p->Db_Room->horizontalScrollBar()->isVisible());
+        if (!folder.isEmpty())
+            QVERIFY(w.grab().save(folder + QStringLiteral("/card-after-checkin.png")));
+
+        TestScreens::click(p->B_Close);
+        TestScreens::click(w.vlHeader->B_ReadCard);
+        QApplication::processEvents();
+        checkNothingClipped(w);
+        if (!folder.isEmpty())
+            QVERIFY(w.grab().save(folder + QStringLiteral("/card-status.png")));
+    }
+
+private:
+    static void checkNothingClipped(Velmora &w)
+    {
+        VL_Print *p = w.vlPrint;
+        const QRect window(QPoint(0, 0), w.size());
+        for (QWidget *child : p->mainFrame()->findChildren<QWidget *>()) {
+            if (!child->isVisible())
+                continue;
+            const QRect r(child->mapTo(&w, QPoint(0, 0)), child->size());
+            QVERIFY2(window.contains(r), qPrintable(child->objectName() + QStringLiteral(" outside the window")));
+            if (auto *l = qobject_cast<QLabel *>(child)) {
+                if (!l->text().isEmpty() && !l->wordWrap())
+                    QVERIFY2(l->sizeHint().width() <= l->width() + 1, qPrintable(l->text()));
+            }
+        }
     }
 };
 

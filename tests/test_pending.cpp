@@ -21,6 +21,7 @@
 #include "support/testdb.h"
 #include <QApplication>
 #include <QDir>
+#include <QScrollBar>
 #include <QTest>
 #include <atomic>
 #include <latch>
@@ -444,6 +445,49 @@ private slots:
         QVERIFY(programs->openedFiles.isEmpty());
         QCOMPARE(rowOf(p, bill), -1);
         QVERIFY(p->Fr_Payment->isHidden());
+    }
+
+    // The look at 1366x768 with the payment panel open on a bank payment: everything inside the
+    // window, nothing clipped. VELMORA_SCREENSHOTS=<folder> also saves the picture.
+    void looksRightAt1366x768()
+    {
+        const QString folder = QString::fromLocal8Bit(qgetenv("VELMORA_SCREENSHOTS"));
+        if (!folder.isEmpty())
+            QDir().mkpath(folder);
+        for (int i = 0; i < 10; ++i)
+            addPendingBill(QStringLiteral("%1").arg(1250000 + i * 350000));
+        const QString bill = addPendingBill(QStringLiteral("2900000"), QStringLiteral("4"));
+        Dialogs::Recorder dialogs;
+        Velmora w;
+        show(w);
+        TestScreens::click(w.vlHeader->B_Pendingan);
+        VL_Pending *p = w.vlPending;
+        // A full page of ten bills fits without scrolling while the panel is closed.
+        QApplication::processEvents();
+        QCOMPARE(p->Db_Checkin->rowCount(), 10);
+        QVERIFY(!p->Db_Checkin->verticalScrollBar()->isVisible());
+        QVERIFY(!p->Db_Checkin->horizontalScrollBar()->isVisible());
+        choose(p, bill);
+        pick(p->T_Payment, QStringLiteral("Bank Transfer"));
+        pick(p->T_Bank, QStringLiteral("Bank Central Asia"));
+        enterPaid(p, QStringLiteral("2900000"));
+        TestScreens::click(p->B_RefPayment);
+        QVERIFY(!p->B_Pay->isHidden());
+        QApplication::processEvents();
+        const QRect window(QPoint(0, 0), w.size());
+        for (QWidget *child : p->mainFrame()->findChildren<QWidget *>()) {
+            if (!child->isVisible())
+                continue;
+            const QRect r(child->mapTo(&w, QPoint(0, 0)), child->size());
+            QVERIFY2(window.contains(r), qPrintable(child->objectName() + QStringLiteral(" outside the window")));
+            if (auto *l = qobject_cast<QLabel *>(child)) {
+                if (!l->text().isEmpty() && !l->wordWrap())
+                    QVERIFY2(l->sizeHint().width() <= l->width() + 1, qPrintable(l->text()));
+            }
+        }
+        if (!folder.isEmpty())
+            QVERIFY(w.grab().save(folder + QStringLiteral("/pending-payment.png")));
+        QVERIFY(db->exec(QStringLiteral("UPDATE booked_info SET paid_amount = '1' WHERE booking_number LIKE 'P%'")));
     }
 };
 

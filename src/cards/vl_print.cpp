@@ -436,6 +436,8 @@ void VL_Print::setupRoomGrid()
     // The line key rides along unseen.
     Db_Room->setColumnHidden(6, true);
     Db_Room->horizontalHeader()->setStretchLastSection(false);
+    // The description takes the room the frame has beyond the designed widths.
+    Db_Room->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 }
 
 void VL_Print::Panggil_Room()
@@ -551,7 +553,8 @@ void VL_Print::paintRow(int dataRow, const QColor &background)
             Db_Room->setItem(r, c, item);
         }
         item->setBackground(background);
-        item->setForeground(Qt::black);
+        // White on the dark red mark, as in the stay lists, so the row stays readable.
+        item->setForeground(background == kRowHighlight ? QColor(Qt::white) : QColor(Qt::black));
     }
 }
 

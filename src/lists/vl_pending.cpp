@@ -99,6 +99,7 @@ QWidget *VL_Pending::buildPaymentPanel()
     T_TotNom = new QLineEdit(totalFrame);
     T_TotNom->setObjectName(QStringLiteral("T_TotNom"));
     T_TotNom->setReadOnly(true);
+    T_TotNom->setMinimumWidth(150);
     (new QHBoxLayout(totalFrame))->addWidget(T_TotNom);
     totalFrame->layout()->setContentsMargins(0, 0, 0, 0);
 
@@ -120,12 +121,14 @@ QWidget *VL_Pending::buildPaymentPanel()
     T_Bayar = new QLineEdit(Fr_Payment);
     T_Bayar->setObjectName(QStringLiteral("T_Bayar"));
     T_Bayar->installEventFilter(this);
+    T_Bayar->setMinimumWidth(150);
 
     auto *balanceFrame = new QFrame(Fr_Payment);
     balanceFrame->setObjectName(QStringLiteral("Fr_Balance"));
     balanceFrame->setEnabled(false);
     T_Balance = new QLineEdit(balanceFrame);
     T_Balance->setObjectName(QStringLiteral("T_Balance"));
+    T_Balance->setMinimumWidth(150);
     (new QHBoxLayout(balanceFrame))->addWidget(T_Balance);
     balanceFrame->layout()->setContentsMargins(0, 0, 0, 0);
 
@@ -142,9 +145,10 @@ QWidget *VL_Pending::buildPaymentPanel()
     B_Pay->hide();
 
     auto *g = new QGridLayout(Fr_Payment);
-    g->setContentsMargins(16, 8, 16, 8);
+    g->setContentsMargins(16, 4, 16, 4);
     g->setHorizontalSpacing(12);
-    g->setVerticalSpacing(2);
+    g->setVerticalSpacing(0);
+    g->setColumnStretch(8, 1);
     g->addWidget(caption(QStringLiteral("Booking Number")), 0, 0);
     g->addWidget(L_BookNo, 1, 0);
     g->addWidget(caption(QStringLiteral("Total Amount")), 0, 1);
@@ -187,16 +191,15 @@ void VL_Pending::buildControls()
     auto *counterCaption = new QLabel(QStringLiteral("Corporate Pending"), counter);
     counterCaption->setProperty("muted", true);
     auto *ch = new QHBoxLayout(counter);
-    ch->setContentsMargins(12, 2, 14, 2);
+    ch->setContentsMargins(10, 0, 12, 0);
     ch->addWidget(picture);
     ch->addWidget(L_Cor);
     ch->addWidget(counterCaption);
 
-    auto *top = new QHBoxLayout;
-    top->setSpacing(12);
-    top->addWidget(counter);
-    top->addWidget(buildPaymentPanel(), 1);
-    top->addStretch(0);
+    // The counter sits in the heading line; the payment panel opens above the list.
+    if (auto *heading = qobject_cast<QHBoxLayout *>(v->itemAt(0)->layout()))
+        heading->insertWidget(1, counter);
+    v->setContentsMargins(0, 8, 0, 4);
 
     auto *panel = new QFrame(f);
     panel->setObjectName(QStringLiteral("Fr_List"));
@@ -214,6 +217,8 @@ void VL_Pending::buildControls()
     auto *hint = new QLabel(QStringLiteral("*Search Payment Pending List By Booking Number, Room Number, Customer Name "),
                             panel);
     hint->setStyleSheet(QStringLiteral("color: rgb(128, 0, 0); font-size: 12px;"));
+    hint->setWordWrap(true);
+    hint->setMinimumWidth(260);
     auto *entries = new QLabel(QStringLiteral("Show 10 Entries"), panel);
     entries->setProperty("muted", true);
     L_TotalPage = new QLabel(panel);
@@ -252,8 +257,8 @@ void VL_Pending::buildControls()
     pv->addLayout(tools);
     pv->addWidget(Db_Checkin, 1);
 
-    v->setSpacing(8);
-    v->addLayout(top);
+    v->setSpacing(6);
+    v->addWidget(buildPaymentPanel());
     v->addWidget(panel, 1);
 
     setTabOrder(T_Cari, B_Check);
