@@ -68,6 +68,12 @@ class TestInvoice : public QObject {
         const InvoiceWorkbook::Written w = InvoiceWorkbook::write(data, o);
         if (!w.ok)
             qWarning("write: %s", qPrintable(w.error));
+        // VELMORA_SCREENSHOTS=<folder> also keeps the workbooks there (to render them for the README).
+        const QString keep = QString::fromLocal8Bit(qgetenv("VELMORA_SCREENSHOTS"));
+        if (!keep.isEmpty() && QDir().mkpath(keep)) {
+            QFile::remove(QDir(keep).filePath(InvoiceWorkbook::fileName(bookingNo)));
+            QFile::copy(w.path, QDir(keep).filePath(InvoiceWorkbook::fileName(bookingNo)));
+        }
         QProcess reader;
         reader.start(python(),
                      {TestDatabase::sourceDir() + QStringLiteral("/tests/support/read_xlsx.py"), w.path});
