@@ -510,6 +510,16 @@ private slots:
         QVERIFY(w.isMode(Caption::RegistrationCard));
         QVERIFY(!b->isVisible());
         QVERIFY(w.vlPrint->isVisible());
+        // The registration card screen takes the stay over.
+        VL_Print *print = w.vlPrint;
+        QCOMPARE(print->L_Book->text(), bookNo);
+        QCOMPARE(print->L_Name->text(), QStringLiteral("Ms Dewi Anggraini"));
+        QCOMPARE(print->L_Total->text(), b->T_TotNom->text());
+        QCOMPARE(print->L_Checkin->text(), DateText::printDate(b->T_TglIn->dateTime()) + ' ' + DateText::time(b->T_TimeIn->dateTime()));
+        QCOMPARE(print->L_Judul->text(), QStringLiteral("Registration Card Room and Export Invoice"));
+        QVERIFY(print->B_Cetak->isVisible() && print->B_Search->isVisible());
+        QVERIFY(!print->B_Card->isVisible() && !print->B_Delete->isVisible());
+        QVERIFY(print->FR_Details->isVisible() && print->Fr_RoomCheckin->isVisible());
         const QString bookedId = db->text("SELECT bookedid FROM booked_info WHERE booking_number = ?", {bookNo});
         QCOMPARE(b->L_Bookid->text(), bookedId);
         QCOMPARE(db->text("SELECT CONCAT_WS('|', bookingstatus, room_no, total_price, paid_amount) FROM booked_info "

@@ -141,7 +141,6 @@ void VL_Booking::Print_Payment()
     print->setGeometry(0, mw->headerHeight(), mw->scaleWidth(), print->height());
     print->show();
     print->raise();
-#if 0 // AFTER-MERGE: needs the registration card screen's details
     print->Kosong();
     print->L_Book->setText(L_BookNo->text());
     print->L_Name->setText(T_Name->text());
@@ -156,7 +155,6 @@ void VL_Booking::Print_Payment()
     print->B_Delete->hide();
     print->FR_Details->show();
     print->Fr_RoomCheckin->show();
-#endif
     mw->setMode(Caption::RegistrationCard);
     hide();
 }
