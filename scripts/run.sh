@@ -4,6 +4,8 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/scripts/setup.sh"
+# Only the program is built here; the tests and benchmarks are built by scripts/test.sh.
+cmake --build "$ROOT/build" --target velmora
 BIN="$ROOT/build/velmora"
 INI="$(dirname "$BIN")/My.ini"
 PORT="${VELMORA_DEMO_PORT:-3307}"
@@ -23,8 +25,7 @@ fi
 
 status=0
 if [ -z "${DISPLAY:-}" ]; then
-  echo "No display: running under Xvfb (1366x768)."
-  xvfb-run -a -s "-screen 0 1366x768x24" "$BIN" || status=$?
+  xvfb-run -a -s "-screen 0 1366x768x24" "$ROOT/scripts/virtual-screen.sh" "$BIN" || status=$?
 else
   "$BIN" || status=$?
 fi

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what Velmora needs on a Debian machine (idempotent), registers the MariaDB ODBC driver
-# under the name the program's connection string uses, and builds the program and its tests.
+# under the name the program's connection string uses, and configures the build folder. Building
+# is left to the caller, which builds only what it needs (run.sh the program, test.sh everything).
+# When everything is installed it touches no network, so an offline machine starts at once.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 SUDO=""
@@ -8,7 +10,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-odbc qt6-serialport-dev qt6-multimedia-dev libqt6svg6-dev
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-odbc qt6-serialport-dev qt6-multimedia-dev qt6-svg-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   mariadb-server mariadb-client
   unixodbc unixodbc-dev odbc-mariadb
@@ -16,13 +18,16 @@ PACKAGES=(
   python3-openpyxl
   xvfb xauth x11-utils
   fonts-dejavu-core
+  dpkg-dev lintian
 )
 
+# The names above are real binary package names, so one dpkg query tells what is missing;
+# a name only provided by another package would never show as installed.
+installed="$(dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null \
+  | awk '$NF == "installed" && $(NF-1) == "ok" { print $1 }' || true)"
 missing=()
 for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  if ! grep -qx "$p" <<<"$installed"; then missing+=("$p"); fi
 done
 if [ "${#missing[@]}" -gt 0 ]; then
   echo "Installing: ${missing[*]}"
@@ -39,5 +44,7 @@ if ! grep -q '^\[MySQL ODBC 3.51 Driver\]' /etc/odbcinst.ini 2>/dev/null; then
     "$DRIVER_SO" | $SUDO tee -a /etc/odbcinst.ini >/dev/null
 fi
 
-cmake -S "$ROOT" -B "$ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$ROOT/build"
+# Configured once; afterwards Ninja re-runs CMake by itself whenever a CMake file changes.
+if [ ! -f "$ROOT/build/build.ninja" ]; then
+  cmake -S "$ROOT" -B "$ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi

@@ -4,6 +4,8 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/scripts/setup.sh"
+# Everything: the program, every test, the benchmarks and what the package test needs.
+cmake --build "$ROOT/build"
 PORT="${VELMORA_TEST_PORT:-3317}"
 NAME=testdb
 cleanup() { "$ROOT/scripts/db.sh" stop "$NAME" || true; }

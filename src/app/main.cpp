@@ -1,3 +1,4 @@
+#include "app/messagelog.h"
 #include "app/style.h"
 #include "app/velmora.h"
 #include "data/connection.h"
@@ -5,6 +6,8 @@
 
 int main(int argc, char *argv[])
 {
+    // Before anything of Qt speaks: a missing sound device or browser is told once, plainly.
+    MessageLog::install();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     Connection::setSingleInstanceGuardEnabled(true);

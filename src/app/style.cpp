@@ -9,6 +9,8 @@ void apply(QApplication &app)
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QFont f(QStringLiteral("DejaVu Sans"), 10);
     app.setFont(f);
+    // The month pop-up of a date picker sizes itself for plain rows: the list frame and header
+    // padding given to tables below are taken back there, or its last week is cut off.
     app.setStyleSheet(QStringLiteral(R"(
 QWidget { color: #1d2733; }
 QFrame[mainFrame="true"] { background: transparent; }
@@ -57,6 +59,8 @@ QHeaderView::section {
     font-weight: bold;
 }
 QToolTip { background: #1f3b57; color: #ffffff; border: none; padding: 4px; }
+QCalendarWidget QTableView { border: none; border-radius: 0px; }
+QCalendarWidget QHeaderView::section { padding: 0px; }
 )"));
 }
 }

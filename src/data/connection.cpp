@@ -68,7 +68,7 @@ bool openNamed(const char *name, QString &lastString, bool showFailure)
 
 }
 
-QString settingsPath() { return ProgramFolder::file(QStringLiteral("My.ini")); }
+QString settingsPath() { return ProgramFolder::settingsFile(QStringLiteral("My.ini")); }
 
 QString connectionString()
 {

@@ -36,6 +36,8 @@ TestDatabase::TestDatabase(const QString &suiteName)
     // Unique per process, so that two runs of the same suite (two build folders) never meet.
     dbName = QStringLiteral("vt_") + safe + QStringLiteral("_") + QString::number(QCoreApplication::applicationPid());
     ProgramFolder::setPath(folder.path());
+    // The suite sees only its own settings, never a copy kept by this machine or its user.
+    ProgramFolder::setWorkstationFolders({folder.filePath(QStringLiteral("no-workstation-copy"))});
     writeSettings();
     ready = reset(false);
 }
