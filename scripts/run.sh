@@ -10,7 +10,6 @@ BIN="$ROOT/build/velmora"
 INI="$(dirname "$BIN")/My.ini"
 PORT="${VELMORA_DEMO_PORT:-3307}"
 
-started_demo=0
 server_in_ini=""
 if [ -f "$INI" ]; then
   server_in_ini="$(grep -i '^server=' "$INI" | head -1 | cut -d= -f2- | tr -d '\r')"
@@ -18,9 +17,17 @@ if [ -f "$INI" ]; then
 fi
 if [ -z "$server_in_ini" ] || { [ "$server_in_ini" = "127.0.0.1" ] && [ "${port_in_ini:-}" = "$PORT" ]; }; then
   "$ROOT/scripts/demo-db.sh" "$PORT"
-  started_demo=1
+  # The private demo server is stopped cleanly when the program ends, also on Ctrl+C.
+  trap '"$ROOT/scripts/db.sh" stop demo' EXIT
   # Written with CR LF line ends, as the settings file always has been.
   printf '[Konfig]\r\nSERVER=127.0.0.1\r\nDATABASE=velmora\r\nUSER=velmora\r\nPASSWORD=velmora-demo\r\nPORT=%s\r\n' "$PORT" >"$INI"
+fi
+
+# Without a desktop session there is no runtime folder; Qt would warn about it on every use.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR="/tmp/runtime-$(id -un)"
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR" 2>/dev/null || true
 fi
 
 status=0
@@ -29,6 +36,4 @@ if [ -z "${DISPLAY:-}" ]; then
 else
   "$BIN" || status=$?
 fi
-# The private demo server is stopped cleanly when the program ends.
-if [ "$started_demo" = 1 ]; then "$ROOT/scripts/db.sh" stop demo; fi
 exit "$status"

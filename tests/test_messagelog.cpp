@@ -67,10 +67,10 @@ private slots:
         QCOMPARE(lines.size(), 4);
         QCOMPARE(lines[0].type, QtInfoMsg);
         QCOMPARE(lines[0].category, QStringLiteral("velmora"));
-        QVERIFY(lines[0].text.startsWith(QStringLiteral("Velmora: no sound output is available")));
+        QVERIFY(lines[0].text.startsWith(QStringLiteral("no sound output is available")));
         QVERIFY(lines[0].text.contains(QStringLiteral("Failed to connect")));
         QCOMPARE(lines[1].category, QStringLiteral("velmora"));
-        QVERIFY(lines[1].text.startsWith(QStringLiteral("Velmora: no web browser could be started")));
+        QVERIFY(lines[1].text.startsWith(QStringLiteral("no web browser could be started")));
         QCOMPARE(lines[2].type, QtWarningMsg);
         QCOMPARE(lines[2].category, QStringLiteral("qt.sql.odbc"));
         QCOMPARE(lines[2].text, QStringLiteral("QODBCDriver::open: Unable to connect"));

@@ -53,9 +53,10 @@ void handler(QtMsgType type, const QMessageLogContext &context, const QString &t
         told = true;
     }
     if (absent == Absent::Sound)
-        plain = QStringLiteral("Velmora: no sound output is available, so the check-out alarm stays silent (%1)").arg(text);
+        plain = QStringLiteral("no sound output is available, so the check-out alarm stays silent (%1)").arg(text);
     else
-        plain = QStringLiteral("Velmora: no web browser could be started (%1)").arg(text);
+        plain = QStringLiteral("no web browser could be started (%1)").arg(text);
+    // Printed as "velmora: no sound output ..." by Qt's standard format.
     QMessageLogContext plainContext(context.file, context.line, context.function, "velmora");
     forward(QtInfoMsg, plainContext, plain);
 }
