@@ -2,8 +2,9 @@
 #
 # The program looks for its files beside its executable, so the executable and those files share
 # one private folder, /usr/lib/velmora; /usr/bin/velmora links to it. Architecture-independent
-# files (sound, logo) live in /usr/share/velmora and are linked into that folder. The settings
-# file of the workstation is /etc/velmora/My.ini, a configuration file kept across upgrades.
+# files (sound, logo, the database schema for the server) live in /usr/share/velmora, and the
+# sound and logo are linked into the program's folder. The workstation's settings file is
+# /etc/velmora/My.ini, a configuration file kept across upgrades.
 
 set(VELMORA_PACKAGE_MAINTAINER "Velmora maintainers <maintainers@velmora.example>"
   CACHE STRING "Maintainer field of the Debian package (name <address>)")
@@ -33,7 +34,7 @@ endforeach()
 install(TARGETS velmora RUNTIME DESTINATION lib/velmora)
 install(FILES ${PKG_OUT}/checkout.mp3 ${PKG_OUT}/Img DESTINATION lib/velmora)
 install(FILES ${PKG_OUT}/velmora-bin-link DESTINATION bin RENAME velmora)
-install(FILES assets/checkout.mp3 DESTINATION share/velmora)
+install(FILES assets/checkout.mp3 db/schema.sql DESTINATION share/velmora)
 install(FILES assets/Velmora.PNG DESTINATION share/velmora/Img)
 install(FILES packaging/velmora.desktop DESTINATION share/applications)
 install(FILES assets/img/velmora.svg DESTINATION share/icons/hicolor/scalable/apps)

@@ -60,6 +60,7 @@ check "program is stripped" bash -c '! file -L "$1" | grep -q "not stripped"' _ 
 check "/usr/bin/velmora starts it" test "$(inroot /usr/bin/velmora)" = "$root/usr/lib/velmora/velmora"
 check "alarm sound beside the program" cmp -s "$(inroot /usr/lib/velmora/checkout.mp3)" "$SRC/assets/checkout.mp3"
 check "invoice logo in Img beside the program" cmp -s "$(inroot /usr/lib/velmora/Img)/Velmora.PNG" "$SRC/assets/Velmora.PNG"
+check "database schema for the server" cmp -s "$root/usr/share/velmora/schema.sql" "$SRC/db/schema.sql"
 check "no My.ini in the program folder" test ! -e "$root/usr/lib/velmora/My.ini"
 check "workstation My.ini with a [Konfig] section" grep -qx '\[Konfig\]' "$root/etc/velmora/My.ini"
 for key in SERVER DATABASE USER PASSWORD PORT; do
