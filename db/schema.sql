@@ -244,3 +244,15 @@ CREATE TABLE IF NOT EXISTS booked_card (
   roomno VARCHAR(20) NOT NULL DEFAULT '',
   KEY idx_booked_card (id_card)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Added after the first release. Running this file again on an existing database adds what is
+-- missing and leaves the rest (and every row) as it is.
+-- The lists: each one reads its stays through an index that holds its status in the order it
+-- shows them, with the keys it joins by; its search through one that also holds what is searched.
+ALTER TABLE booked_info
+  ADD INDEX IF NOT EXISTS idx_booking_list (bookingstatus, bookedid, roomid, cutomerid),
+  ADD INDEX IF NOT EXISTS idx_booking_pending_list (bookingstatus, paid_amount, bookedid, roomid, cutomerid),
+  ADD INDEX IF NOT EXISTS idx_booking_search (bookingstatus, booking_number, room_no, full_guest_name),
+  ADD INDEX IF NOT EXISTS idx_booking_pending_search (bookingstatus, paid_amount, booking_number, room_no,
+                                                      full_guest_name),
+  ADD INDEX IF NOT EXISTS idx_booking_arrival (bookingstatus, checkindate);

@@ -4,6 +4,8 @@
 #   db.sh start NAME PORT      start it (creating the data folder on first use)
 #   db.sh stop NAME            stop it cleanly
 #   db.sh sql NAME [ARGS...]   run the client as the server's administrator
+# VELMORA_DB_FAST=1 turns durability off (throw-away servers); VELMORA_DB_OPTIONS adds server
+# options (the benchmarks give a bigger buffer pool and start it empty).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 cmd="${1:?start|stop|sql}"
@@ -30,10 +32,14 @@ case "$cmd" in
       # Throw-away test server: durability is not wanted, speed is.
       extra+=(--innodb-flush-log-at-trx-commit=0 --sync-binlog=0 --innodb-doublewrite=0)
     fi
+    if [ -n "${VELMORA_DB_OPTIONS:-}" ]; then
+      read -r -a more <<<"$VELMORA_DB_OPTIONS"
+      extra+=("${more[@]}")
+    fi
     setsid mariadbd --no-defaults --datadir="$DATA/db" --socket="$SOCK" --pid-file="$DATA/mysqld.pid" \
       --port="$port" --bind-address=127.0.0.1 --skip-name-resolve --user="$RUN_AS" \
       --log-error="$DATA/error.log" --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
-      --innodb-buffer-pool-size=256M --max-connections=500 "${extra[@]}" >/dev/null 2>&1 &
+      --innodb-buffer-pool-size=256M --max-connections=500 ${extra[@]+"${extra[@]}"} >/dev/null 2>&1 &
     for _ in $(seq 1 120); do
       if client -e "SELECT 1" >/dev/null 2>&1; then exit 0; fi
       sleep 0.25

@@ -14,18 +14,51 @@
 
 namespace {
 
+// The lists show a stay only when its details, room type and guest are all there (an inner join
+// of the four tables); a second details row shows it twice. Every statement below keeps exactly
+// that meaning. STRAIGHT_JOIN makes the server walk the stays first, through the index that
+// holds the list's status (and the order the list is shown in), and look the other three
+// tables up by key for those stays only; so a list costs what its own stays cost, however long
+// the hotel's history.
 const QString kJoins = QStringLiteral(
     "JOIN booked_details AS B ON B.bookedid = A.bookedid "
     "JOIN roomdetails AS C ON C.roomid = A.roomid "
     "JOIN customerinfo AS D ON D.customerid = A.cutomerid ");
-const QString kCountHead = QStringLiteral("SELECT COUNT(*) AS TotalRecords FROM booked_info AS A ");
-const QString kListHead = QStringLiteral(
-    "SELECT A.booking_number, C.roomtype, A.room_no, D.firstname, D.cust_phone, "
-    "A.checkindate, A.checkoutdate, A.bookingstatus , A.total_price, A.paid_amount "
-    "FROM booked_info AS A ");
+const QString kCountHead = QStringLiteral("SELECT STRAIGHT_JOIN COUNT(*) AS TotalRecords FROM booked_info AS A ");
 const QString kTitleless = QStringLiteral(
     "REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(A.full_guest_name, 'Mr ', ''), 'Ms ', ''), 'Mrs ', ''), "
     "'Dr ', ''), 'Engineer ', '') LIKE ? ) ");
+const QString kSearchOpen = QStringLiteral("(A.booking_number = ? Or A.room_no = ? Or ");
+
+// A page is found as keys first (the stay and its details row, read from indexes only), and
+// only those ten stays are joined for their columns.
+QString keysFirst(const QString &select, const QString &where, const QString &order)
+{
+    return select + QStringLiteral(
+               "FROM (SELECT STRAIGHT_JOIN A.bookedid AS k, B.id AS d FROM booked_info AS A ") + kJoins
+        + QStringLiteral("WHERE ") + where + QStringLiteral(" ORDER BY ") + order + QStringLiteral(" {page}) AS K "
+        "JOIN booked_info AS A ON A.bookedid = K.k "
+        "JOIN booked_details AS B ON B.id = K.d "
+        "JOIN roomdetails AS C ON C.roomid = A.roomid "
+        "JOIN customerinfo AS D ON D.customerid = A.cutomerid "
+        "ORDER BY ") + order + QStringLiteral(", K.d");
+}
+
+PagedListSpec listSpec(const QString &filter, const QString &select)
+{
+    PagedListSpec s;
+    s.countSql = kCountHead + kJoins + QStringLiteral("WHERE ") + filter;
+    s.pageSql = keysFirst(select, filter, QStringLiteral("A.bookedid DESC"));
+    const QString search = kSearchOpen + kTitleless + QStringLiteral("And ") + filter;
+    s.searchCountSql = kCountHead + kJoins + QStringLiteral("WHERE ") + search;
+    s.searchPageSql = keysFirst(QStringLiteral("SELECT A.*, B.*, C.*, D.* "), search,
+                                QStringLiteral("A.booking_number DESC"));
+    return s;
+}
+
+const QString kListColumns = QStringLiteral(
+    "SELECT A.booking_number, C.roomtype, A.room_no, D.firstname, D.cust_phone, "
+    "A.checkindate, A.checkoutdate, A.bookingstatus , A.total_price, A.paid_amount ");
 
 struct Column {
     const char *header;
@@ -59,14 +92,7 @@ const QColor PagedList::overdue = QColor(0, 0, 255);
 
 PagedListSpec PagedListSpec::dashboard()
 {
-    PagedListSpec s;
-    s.countSql = kCountHead + kJoins + QStringLiteral("WHERE A.bookingstatus = '4'");
-    s.pageSql = kListHead + kJoins + QStringLiteral("WHERE A.bookingstatus = '4' ORDER BY A.bookedid Desc ");
-    s.searchCountSql = kCountHead + kJoins + QStringLiteral("WHERE (A.booking_number = ? Or A.room_no = ? Or ")
-        + kTitleless + QStringLiteral("And A.bookingstatus = '4'");
-    s.searchPageSql = QStringLiteral("SELECT * FROM booked_info AS A ") + kJoins
-        + QStringLiteral("WHERE (A.booking_number = ? Or A.room_no = ? Or ") + kTitleless
-        + QStringLiteral("And A.bookingstatus = '4' ORDER BY A.booking_number DESC ");
+    PagedListSpec s = listSpec(QStringLiteral("A.bookingstatus = '4'"), kListColumns);
     s.statusWord = QStringLiteral("Check In");
     s.overdueTest = true;
     return s;
@@ -74,17 +100,9 @@ PagedListSpec PagedListSpec::dashboard()
 
 PagedListSpec PagedListSpec::bookingList()
 {
-    PagedListSpec s;
-    s.countSql = kCountHead + kJoins + QStringLiteral("WHERE A.bookingstatus = '0'");
-    s.pageSql = QStringLiteral(
-                    "SELECT A.booking_number, C.roomtype, A.room_no, D.firstname, D.cust_phone, "
-                    "A.checkindate, A.checkoutdate, A.total_price, A.paid_amount FROM booked_info AS A ")
-        + kJoins + QStringLiteral("WHERE A.bookingstatus = '0' ORDER BY A.bookedid Desc ");
-    s.searchCountSql = kCountHead + kJoins + QStringLiteral("WHERE (A.booking_number = ? OR A.room_no = ? OR ")
-        + kTitleless + QStringLiteral("AND A.bookingstatus = '0'");
-    s.searchPageSql = QStringLiteral("SELECT * FROM booked_info AS A ") + kJoins
-        + QStringLiteral("WHERE (A.booking_number = ? Or A.room_no = ? Or ") + kTitleless
-        + QStringLiteral("And A.bookingstatus = '0' ORDER BY A.booking_number DESC ");
+    PagedListSpec s = listSpec(QStringLiteral("A.bookingstatus = '0'"),
+                               QStringLiteral("SELECT A.booking_number, C.roomtype, A.room_no, D.firstname, D.cust_phone, "
+                                              "A.checkindate, A.checkoutdate, A.total_price, A.paid_amount "));
     s.statusWord = QStringLiteral("Booked");
     s.overdueTest = false;
     return s;
@@ -92,18 +110,34 @@ PagedListSpec PagedListSpec::bookingList()
 
 PagedListSpec PagedListSpec::pending()
 {
-    PagedListSpec s;
-    s.countSql = kCountHead + kJoins + QStringLiteral("WHERE A.bookingstatus = '5' And A.paid_amount ='0'");
-    s.pageSql = kListHead + kJoins
-        + QStringLiteral("WHERE A.bookingstatus = '5'  And A.paid_amount ='0' ORDER BY A.bookedid Desc ");
-    s.searchCountSql = kCountHead + kJoins + QStringLiteral("WHERE (A.booking_number = ? Or A.room_no = ? Or ")
-        + kTitleless + QStringLiteral("And A.bookingstatus = '5' And A.paid_amount = '0' ");
-    s.searchPageSql = QStringLiteral("SELECT * FROM booked_info AS A ") + kJoins
-        + QStringLiteral("WHERE (A.booking_number = ? Or A.room_no = ? Or ") + kTitleless
-        + QStringLiteral("And A.bookingstatus = '5'  And A.paid_amount = '0' ORDER BY A.booking_number DESC ");
+    PagedListSpec s = listSpec(QStringLiteral("A.bookingstatus = '5' And A.paid_amount = '0'"), kListColumns);
     s.statusWord = QStringLiteral("Check Out");
     s.overdueTest = true;
     return s;
+}
+
+QString PagedListSpec::page(const QString &sql, int pageNo, int pageSize)
+{
+    QString text = sql;
+    return text.replace(QStringLiteral("{page}"), Paging::limitClause(pageNo, pageSize));
+}
+
+namespace StayCounters {
+StayCount todayBooking(const QDate &today)
+{
+    // A range on the check-in moment within the reservations, instead of DATE() of every row.
+    return {QStringLiteral("SELECT COUNT(*) FROM booked_info WHERE bookingstatus ='0' And checkindate >= ? "
+                           "And checkindate < ?"),
+            {DateText::dbDate(today) + QStringLiteral(" 00:00:00"),
+             DateText::dbDate(today.addDays(1)) + QStringLiteral(" 00:00:00")}};
+}
+StayCount allBooking() { return {QStringLiteral("SELECT COUNT(*) FROM booked_info WHERE bookingstatus ='0' "), {}}; }
+StayCount checkout() { return {QStringLiteral("SELECT COUNT(*) From booked_info WHERE bookingstatus ='3'"), {}}; }
+StayCount checkin() { return {QStringLiteral("SELECT COUNT(*) FROM booked_info WHERE bookingstatus ='4' "), {}}; }
+StayCount pending()
+{
+    return {QStringLiteral("SELECT COUNT(*) From booked_info WHERE bookingstatus ='5' And paid_amount = '0' "), {}};
+}
 }
 
 namespace Paging {
@@ -240,7 +274,7 @@ void PagedList::Panggil_CheckinAll()
         return;
     }
     PageCount = Paging::pageCount(total, PageSize);
-    const SqlRows rows = Sql::select(db, spec.pageSql + Paging::limitClause(PageNo, PageSize));
+    const SqlRows rows = Sql::select(db, PagedListSpec::page(spec.pageSql, PageNo, PageSize));
     if (!rows.ok) {
         Dialogs::critical(QStringLiteral("The list could not be loaded: ") + rows.error);
         return;
@@ -279,7 +313,7 @@ void PagedList::Panggil_CariCheckin()
         return;
     }
     PageCount = Paging::pageCount(total, PageSize);
-    const SqlRows rows = Sql::select(db, spec.searchPageSql + Paging::limitClause(PageNo, PageSize), params);
+    const SqlRows rows = Sql::select(db, PagedListSpec::page(spec.searchPageSql, PageNo, PageSize), params);
     if (!rows.ok) {
         Dialogs::critical(QStringLiteral("The search could not be run: ") + rows.error);
         return;

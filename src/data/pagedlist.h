@@ -1,5 +1,6 @@
 #pragma once
 #include <QDateTime>
+#include <QVariantList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -13,16 +14,33 @@ class QAbstractButton;
 // What distinguishes the three stay lists (dashboard, booking list, pending payments).
 struct PagedListSpec {
     QString countSql;          // count of the full list
-    QString pageSql;           // one page of the full list, LIMIT/OFFSET appended
+    QString pageSql;           // one page of the full list; "{page}" stands for LIMIT/OFFSET
     QString searchCountSql;    // count of the search, three "?" markers
-    QString searchPageSql;     // one page of the search, LIMIT/OFFSET appended
+    QString searchPageSql;     // one page of the search, "{page}" as above
     QString statusWord;        // column "Booking Status"
     bool overdueTest = false;  // paint overdue stays and arm the check-out alarm
 
     static PagedListSpec dashboard();
     static PagedListSpec bookingList();
     static PagedListSpec pending();
+
+    // A page statement with "{page}" replaced by "LIMIT n OFFSET m".
+    static QString page(const QString &sql, int pageNo, int pageSize);
 };
+
+// The counters above the lists. Each is a COUNT(*) that one index answers by itself: a status
+// range, or a status and check-in range for today's arrivals.
+struct StayCount {
+    QString sql;
+    QVariantList params;
+};
+namespace StayCounters {
+StayCount todayBooking(const QDate &today);   // "Today Booking": reservations arriving today
+StayCount allBooking();                       // "Total Booking": open reservations
+StayCount checkout();                         // "Total Check Out": status "3"
+StayCount checkin();                          // "Total Checkin": stays in the house
+StayCount pending();                          // "Corporate Pending": checked out, nothing paid
+}
 
 // Page arithmetic shared by every paged list.
 namespace Paging {

@@ -14,10 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-// The same counters as the dashboard's of the same names.
-const QString kTodayBookings = QStringLiteral(
-    "SELECT COUNT(*) FROM booked_info WHERE DATE(checkindate) = ? And bookingstatus ='0' ");
-const QString kAllBookings = QStringLiteral("SELECT COUNT(*) FROM booked_info WHERE bookingstatus ='0' ");
 
 QFrame *counterCard(const QString &title, const QString &icon, QLabel *number, QWidget *parent)
 {
@@ -188,10 +184,12 @@ void VL_BookingList::buildLayout()
 
 void VL_BookingList::Cari_Booking()
 {
-    showCount(L_Booking, kTodayBookings, {DateText::dbDate(Clock::now())});
+    // The same counters as the dashboard's of the same names.
+    const StayCount c = StayCounters::todayBooking(Clock::now().date());
+    showCount(L_Booking, c.sql, c.params);
 }
 
-void VL_BookingList::Cari_AllBooking() { showCount(L_TBooking, kAllBookings, {}); }
+void VL_BookingList::Cari_AllBooking() { showCount(L_TBooking, StayCounters::allBooking().sql, {}); }
 
 void VL_BookingList::Panggil_CheckinAll() { list->Panggil_CheckinAll(); }
 

@@ -17,16 +17,6 @@
 
 namespace {
 
-// The counters are asked of the database as counts; only the figure is shown.
-// Today's reservations are found by a range on the check-in moment so the index on it is used.
-const QString kTodayBooking = QStringLiteral(
-    "SELECT COUNT(*) FROM booked_info WHERE checkindate >= ? And checkindate < ? And bookingstatus ='0' ");
-const QString kAllBooking = QStringLiteral("SELECT COUNT(*) FROM booked_info WHERE bookingstatus ='0' ");
-const QString kCheckout = QStringLiteral("SELECT COUNT(*) From booked_info WHERE bookingstatus ='3'");
-const QString kCheckin = QStringLiteral("SELECT COUNT(*) FROM booked_info WHERE bookingstatus ='4' ");
-const QString kPending = QStringLiteral(
-    "SELECT COUNT(*) From booked_info WHERE bookingstatus ='5' And paid_amount = '0' ");
-
 QPushButton *toolButton(const char *name, const char *icon, const QString &text, const QString &tip,
                         QWidget *parent)
 {
@@ -196,16 +186,14 @@ void VL_Dashboard::count(QLabel *counter, const QString &sql, const QVariantList
 
 void VL_Dashboard::Cari_Booking()
 {
-    const QDate today = Clock::now().date();
-    count(L_Booking, kTodayBooking,
-          {DateText::dbDate(today) + QStringLiteral(" 00:00:00"),
-           DateText::dbDate(today.addDays(1)) + QStringLiteral(" 00:00:00")});
+    const StayCount c = StayCounters::todayBooking(Clock::now().date());
+    count(L_Booking, c.sql, c.params);
 }
 
-void VL_Dashboard::Cari_AllBooking() { count(L_TBooking, kAllBooking); }
-void VL_Dashboard::Cari_Checkout() { count(L_Checkout, kCheckout); }
-void VL_Dashboard::Cari_Checkin() { count(L_Checkin, kCheckin); }
-void VL_Dashboard::Cari_Pending() { count(L_Cor, kPending); }
+void VL_Dashboard::Cari_AllBooking() { count(L_TBooking, StayCounters::allBooking().sql); }
+void VL_Dashboard::Cari_Checkout() { count(L_Checkout, StayCounters::checkout().sql); }
+void VL_Dashboard::Cari_Checkin() { count(L_Checkin, StayCounters::checkin().sql); }
+void VL_Dashboard::Cari_Pending() { count(L_Cor, StayCounters::pending().sql); }
 
 void VL_Dashboard::Panggil_CheckinAll() { list->Panggil_CheckinAll(); }
 void VL_Dashboard::Panggil_CariCheckin() { list->Panggil_CariCheckin(); }

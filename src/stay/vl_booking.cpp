@@ -12,6 +12,7 @@
 #include "masterdata/vl_customer.h"
 #include "stay/bookingnumbers.h"
 #include "stay/dropdown.h"
+#include "stay/guestlookup.h"
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGridLayout>
@@ -19,6 +20,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -513,7 +515,11 @@ void VL_Booking::wireHandlers()
     connect(T_Day, &QComboBox::activated, this, &VL_Booking::T_Day_Click);
     connect(Sel_Eks, &QSpinBox::valueChanged, this, &VL_Booking::Sel_Eks_Change);
 
-    connect(T_Hp, &QLineEdit::textChanged, this, &VL_Booking::T_Hp_Change);
+    guestSearchPause = new QTimer(this);
+    guestSearchPause->setObjectName(QStringLiteral("T_HpPause"));
+    guestSearchPause->setSingleShot(true);
+    connect(guestSearchPause, &QTimer::timeout, this, &VL_Booking::T_Hp_Change);
+    connect(T_Hp, &QLineEdit::textChanged, this, &VL_Booking::T_Hp_TextChanged);
     connect(Ls_CariNo, &QListWidget::itemSelectionChanged, this, &VL_Booking::Ls_CariNo_Click);
     connect(Ls_CariNo, &QListWidget::itemDoubleClicked, this, &VL_Booking::Ls_CariNo_DblClick);
     connect(B_Cari, &QPushButton::clicked, this, &VL_Booking::B_Cari_Click);
@@ -1026,16 +1032,27 @@ void VL_Booking::placeGuestList()
     Ls_CariNo->raise();
 }
 
+void VL_Booking::T_Hp_TextChanged()
+{
+    // isModified() tells the clerk's typing from a number the program put in (setText clears it).
+    const int pause = GuestLookup::typingPause();
+    if (T_Hp->isModified() && pause > 0 && !T_Hp->text().isEmpty()) {
+        guestSearchPause->start(pause);
+        return;
+    }
+    guestSearchPause->stop();
+    T_Hp_Change();
+}
+
 void VL_Booking::T_Hp_Change()
 {
+    guestSearchPause->stop();
     if (T_Hp->text().isEmpty()) {
         Ls_CariNo->hide();
         return;
     }
     Connection::OpenConnection1();
-    const SqlRows rows = Sql::select(Connection::db1(), QStringLiteral(
-        "select customerid, firstname, cust_phone  from customerinfo where cust_phone like ? ORDER BY customerid ASC"),
-        {QStringLiteral("%") + T_Hp->text() + QStringLiteral("%")});
+    const SqlRows rows = GuestLookup::byPhone(Connection::db1(), T_Hp->text());
     if (!readOk(rows, QStringLiteral("The guests")))
         return;
     if (rows.isEmpty()) {
@@ -1043,15 +1060,27 @@ void VL_Booking::T_Hp_Change()
         Ls_CariNo->hide();
         return;
     }
+    Ls_CariNo->setUpdatesEnabled(false);
     Ls_CariNo->blockSignals(true);
     Ls_CariNo->clear();
-    for (int r = 0; r < rows.size(); ++r) {
+    Ls_CariNo->setSortingEnabled(true);
+    const int listed = qMin(rows.size(), GuestLookup::shown);
+    for (int r = 0; r < listed; ++r) {
         auto *item = new QListWidgetItem(rows.text(r, QStringLiteral("firstname")) + QStringLiteral(" - ")
                                          + rows.text(r, QStringLiteral("cust_phone")));
         item->setData(Qt::UserRole, rows.value(r, QStringLiteral("customerid")).toLongLong());
         Ls_CariNo->addItem(item);
     }
+    if (rows.size() > listed) {
+        // Not a guest: it can not be picked, and it stays below the names.
+        Ls_CariNo->setSortingEnabled(false);
+        auto *more = new QListWidgetItem(QStringLiteral("\u2026 more guests match: type more digits"));
+        more->setFlags(Qt::NoItemFlags);
+        more->setForeground(QColor(110, 110, 110));
+        Ls_CariNo->addItem(more);
+    }
     Ls_CariNo->blockSignals(false);
+    Ls_CariNo->setUpdatesEnabled(true);
     placeGuestList();
     Ls_CariNo->show();
 }

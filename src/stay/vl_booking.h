@@ -178,6 +178,10 @@ public:
     // Guest look-up (vl_booking.cpp)
     // ======================================================================================
     void T_Hp_Change();
+    // A change of T_Hp: a number set by the program is searched at once, one typed by the clerk
+    // once the typing pauses (guestSearchPause), so a fast typist causes one search, not one a key.
+    void T_Hp_TextChanged();
+    class QTimer *guestSearchPause = nullptr;
     void Ls_CariNo_Click();
     void Ls_CariNo_DblClick();
     void B_Cari_Click();

@@ -2,6 +2,7 @@
 #include "data/connection.h"
 #include "data/programfolder.h"
 #include "data/sql.h"
+#include "stay/guestlookup.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -38,6 +39,9 @@ TestDatabase::TestDatabase(const QString &suiteName)
     ProgramFolder::setPath(folder.path());
     // The suite sees only its own settings, never a copy kept by this machine or its user.
     ProgramFolder::setWorkstationFolders({folder.filePath(QStringLiteral("no-workstation-copy"))});
+    // The guest search runs as soon as the number changes, so a test reads the list right after
+    // typing; the pause while the clerk types has a test of its own.
+    GuestLookup::setTypingPause(0);
     writeSettings();
     ready = reset(false);
 }
