@@ -185,6 +185,7 @@ int main(int argc, char *argv[])
             {database});
         if (done != 1) {
             std::printf("filling %s ...\n", qPrintable(database));
+            std::setvbuf(stdout, nullptr, _IOLBF, 0);
             std::fflush(stdout);
             run(admin, QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(database));
             run(admin, QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci").arg(database));
@@ -229,7 +230,8 @@ int main(int argc, char *argv[])
     auto *w = new Velmora;
     w->resize(1366, 768);
     w->show();
-    QTest::qWaitForWindowExposed(w);
+    if (!QTest::qWaitForWindowExposed(w))
+        return 1;
     Connection::OpenConnection1();
     Connection::OpenConnection2();
     VL_Dashboard *dash = w->vlDashboard;
@@ -352,12 +354,13 @@ int main(int argc, char *argv[])
     for (int i = 0; i < actions.size(); ++i) {
         Action &a = actions[i];
         QList<double> warm, bareMs;
-        for (int r = 0; r < o.runs + 3; ++r) {
+        const int unmeasured = qMin(3, o.runs);
+        for (int r = 0; r < o.runs + unmeasured; ++r) {
             a.prepare();
             const double ms = timeOnce(a.run);
             QCoreApplication::processEvents();
             const double b = timeOnce(a.bare);
-            if (r >= 3) {
+            if (r >= unmeasured) {
                 warm << ms;
                 bareMs << b;
             }
@@ -392,6 +395,11 @@ int main(int argc, char *argv[])
                 (long long)Sql::count(bare, StayCounters::allBooking().sql),
                 (long long)Sql::count(bare, StayCounters::pending().sql));
     std::printf("warm: %d runs each; cold: %d runs each, server restarted before each\n", o.runs, o.cold);
+    {
+        QFile load(QStringLiteral("/proc/loadavg"));
+        if (load.open(QIODevice::ReadOnly))
+            std::printf("machine load (1, 5, 15 min) at the end: %s", load.readAll().constData());
+    }
     std::printf("| action | warm median | warm p95 | cold median | cold worst | bare median | ratio |\n");
     std::printf("|---|---|---|---|---|---|---|\n");
     for (int i = 0; i < actions.size(); ++i) {

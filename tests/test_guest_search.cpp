@@ -118,6 +118,15 @@ private slots:
         QVERIFY(b->Ls_CariNo->isHidden());
         QVERIFY(!b->guestSearchPause->isActive());
 
+        // Enter right after typing picks from the list of what was typed.
+        QTest::keyClicks(b->T_Hp, QStringLiteral("0899777002"));
+        QVERIFY(b->guestSearchPause->isActive());
+        QTest::keyClick(b->T_Hp, Qt::Key_Return);
+        QVERIFY(!b->guestSearchPause->isActive());
+        QCOMPARE(shown(b->Ls_CariNo), QStringList{QStringLiteral("Dr Ani - 0899777002")});
+        QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Select Customer")});
+        dialogs.clear();
+
         b->T_Hp->setText(QStringLiteral("0899777001"));
         QVERIFY(!b->guestSearchPause->isActive());
         QCOMPARE(shown(b->Ls_CariNo), QStringList{QStringLiteral("Ms Maya - 0899777001")});

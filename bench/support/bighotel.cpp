@@ -102,7 +102,7 @@ QStringList BigHotel::fillStatements(const BigHotelShape &s)
         "INSERT INTO booked_info (bookedid, booking_number, date_time, roomid, nuofpeople, children, total_room, room_no, "
         "                         roomrate, total_price, paid_amount, full_guest_name, coments, checkindate, checkoutdate, "
         "                         cutomerid, bookingstatus, isSeen) "
-        "SELECT i, LPAD(i, 8, '0'), IF(cls = 2, cin - INTERVAL (i % 20) DAY, cin), "
+        "SELECT STRAIGHT_JOIN i, LPAD(i, 8, '0'), IF(cls = 2, cin - INTERVAL (i % 20) DAY, cin), "
         "       IF(two, CONCAT(t1, ',', t2), t1), IF(two, '2,2', '2'), IF(two, '0,0', IF(i % 7 = 0, '1', '0')), "
         "       IF(two, '2', '1'), IF(two, CONCAT(rn1, ',', rn2), rn1), "
         "       IF(two, CONCAT(p1 * nights, ',', p2 * nights), p1 * nights), "
@@ -172,23 +172,67 @@ QStringList BigHotel::fillStatements(const BigHotelShape &s)
         "INSERT INTO tbl_guestpayments (bookedid, invoice, paydate, paymenttype, paymentamount, details, book_type) "
         "SELECT bookedid, LPAD(bookedid, 6, '0'), checkindate, 'Cash Payment', paid_amount, 'Cash', '0' "
         "FROM booked_info WHERE paid_amount <> '0' AND bookedid < 1000000");
-    sql << QStringLiteral(
-        "ANALYZE TABLE booked_info, booked_details, booked_room, customerinfo, tbl_guestpayments, tbl_roomnofloorassign");
     return sql;
+}
+
+namespace {
+bool exec(QSqlDatabase db, const QString &statement, QString *error)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(statement)) {
+        if (error)
+            *error = q.lastError().text() + QStringLiteral("\n") + statement.left(300);
+        return false;
+    }
+    while (q.next()) {
+    }
+    return true;
+}
 }
 
 bool BigHotel::fill(QSqlDatabase db, const BigHotelShape &shape, QString *error)
 {
-    for (const QString &statement : fillStatements(shape)) {
+    // The big tables lose their secondary indexes while they fill and get them back afterwards:
+    // one sorted build per index instead of a million scattered inserts into each.
+    const QStringList big = {QStringLiteral("customerinfo"), QStringLiteral("booked_info"),
+                             QStringLiteral("booked_details"), QStringLiteral("booked_room"),
+                             QStringLiteral("tbl_guestpayments")};
+    QList<QStringList> keys;
+    for (const QString &table : big) {
         QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!q.exec(statement)) {
+        if (!q.exec(QStringLiteral("SHOW CREATE TABLE ") + table) || !q.next()) {
             if (error)
-                *error = q.lastError().text() + QStringLiteral("\n") + statement.left(300);
+                *error = q.lastError().text();
             return false;
         }
-        while (q.next()) {
+        QStringList definitions, drops;
+        for (QString line : q.value(1).toString().split(QLatin1Char('\n'))) {
+            line = line.trimmed();
+            if (line.endsWith(QLatin1Char(',')))
+                line.chop(1);
+            if (line.startsWith(QLatin1String("KEY ")) || line.startsWith(QLatin1String("UNIQUE KEY "))) {
+                definitions << line;
+                drops << QStringLiteral("DROP INDEX ") + line.section(QLatin1Char('`'), 1, 1).prepend(QLatin1Char('`')) + QLatin1Char('`');
+            }
         }
+        keys << definitions;
+        if (!drops.isEmpty() && !exec(db, QStringLiteral("ALTER TABLE ") + table + QLatin1Char(' ') + drops.join(QStringLiteral(", ")), error))
+            return false;
     }
-    return true;
+    for (const QString &statement : fillStatements(shape)) {
+        if (!exec(db, statement, error))
+            return false;
+    }
+    for (int i = 0; i < big.size(); ++i) {
+        if (keys[i].isEmpty())
+            continue;
+        QStringList adds;
+        for (const QString &k : keys[i])
+            adds << QStringLiteral("ADD ") + k;
+        if (!exec(db, QStringLiteral("ALTER TABLE ") + big[i] + QLatin1Char(' ') + adds.join(QStringLiteral(", ")), error))
+            return false;
+    }
+    return exec(db, QStringLiteral("ANALYZE TABLE booked_info, booked_details, booked_room, customerinfo, "
+                                   "tbl_guestpayments, tbl_roomnofloorassign"), error);
 }

@@ -594,6 +594,8 @@ bool VL_Booking::eventFilter(QObject *watched, QEvent *event)
             B_Cari_Click();
             return true;
         }
+        if (watched == T_Hp && key->key() == Qt::Key_Down && guestSearchPause->isActive())
+            T_Hp_Change();
         if (watched == T_Hp && key->key() == Qt::Key_Down && Ls_CariNo->isVisible()) {
             Ls_CariNo->setFocus();
             if (Ls_CariNo->currentRow() < 0 && Ls_CariNo->count() > 0)
@@ -1103,6 +1105,9 @@ void VL_Booking::Ls_CariNo_DblClick()
 
 void VL_Booking::B_Cari_Click()
 {
+    // Enter right after typing acts on the list of what was typed, as if the pause had passed.
+    if (guestSearchPause->isActive())
+        T_Hp_Change();
     if (T_Hp->text().isEmpty()) {
         Dialogs::info(QStringLiteral("Mobile No. Can't be Empty"));
         T_Hp->setFocus();
