@@ -254,12 +254,10 @@ int main(int argc, char *argv[])
 
     auto bareCount = [&](const StayCount &c) { Sql::count(bare, c.sql, c.params); };
     auto bareList = [&](const PagedListSpec &s, int pageNo) {
-        Sql::count(bare, s.countSql);
-        Sql::select(bare, PagedListSpec::page(s.pageSql, pageNo, 10));
+        s.fetchPage(bare, false, pageNo, 10, Sql::count(bare, s.countSql));
     };
     auto bareSearch = [&](const PagedListSpec &s, const QString &t) {
-        Sql::count(bare, s.searchCountSql, Paging::searchParams(t));
-        Sql::select(bare, PagedListSpec::page(s.searchPageSql, 1, 10), Paging::searchParams(t));
+        s.fetchPage(bare, true, 1, 10, Sql::count(bare, s.searchCountSql, Paging::searchParams(t)), Paging::searchParams(t));
     };
     const QDate today = Clock::now().date();
     const PagedListSpec dSpec = PagedListSpec::dashboard(), bSpec = PagedListSpec::bookingList(),

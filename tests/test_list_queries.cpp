@@ -141,7 +141,7 @@ private slots:
             const int pages = Paging::pageCount(total, size);
             for (int page = 1; page <= pages + 1; ++page) {
                 const SqlRows old = Sql::select(c, before.page + Paging::limitClause(page, size));
-                const SqlRows fresh = Sql::select(c, PagedListSpec::page(now.pageSql, page, size));
+                const SqlRows fresh = now.fetchPage(c, false, page, size, total);
                 QVERIFY2(old.ok && fresh.ok, qPrintable(old.error + fresh.error));
                 QCOMPARE(rowsOf(fresh), rowsOf(old));
                 QCOMPARE(fresh.size(), page <= pages ? qMin<qint64>(size, total - (page - 1) * size) : 0);
@@ -170,20 +170,26 @@ private slots:
         const qint64 total = Sql::count(c, before.searchCount, params);
         QVERIFY(total >= 0);
         QCOMPARE(Sql::count(c, now.searchCountSql, params), total);
-        const int pages = Paging::pageCount(total, 10);
-        for (int page = 1; page <= pages + 1; ++page) {
-            const SqlRows old = Sql::select(c, before.searchPage + Paging::limitClause(page, 10), params);
-            const SqlRows fresh = Sql::select(c, PagedListSpec::page(now.searchPageSql, page, 10), params);
-            QVERIFY2(old.ok && fresh.ok, qPrintable(old.error + fresh.error));
-            // The same stays in the same order, with the same columns; a stay listed twice (two
-            // details rows) may bring its two rows in either order, as it always could.
-            QCOMPARE(firstColumn(fresh, QStringLiteral("booking_number")), firstColumn(old, QStringLiteral("booking_number")));
-            QStringList a = rowsOf(fresh), b = rowsOf(old);
-            a.sort();
-            b.sort();
-            QCOMPARE(a, b);
-            QCOMPARE(fresh.records.value(0).count(), old.records.value(0).count());
+        // The same stays in the same order on every page, with the same columns; a stay listed
+        // twice (two details rows) may bring its two rows in either order, as it always could.
+        QStringList allOld, allFresh;
+        for (int size : {10, 3}) {
+            const int pages = Paging::pageCount(total, size);
+            for (int page = 1; page <= pages + 1; ++page) {
+                const SqlRows old = Sql::select(c, before.searchPage + Paging::limitClause(page, size), params);
+                const SqlRows fresh = now.fetchPage(c, true, page, size, total, params);
+                QVERIFY2(old.ok && fresh.ok, qPrintable(old.error + fresh.error));
+                QCOMPARE(firstColumn(fresh, QStringLiteral("booking_number")),
+                         firstColumn(old, QStringLiteral("booking_number")));
+                if (!old.isEmpty())
+                    QCOMPARE(fresh.records.value(0).count(), old.records.value(0).count());
+                allOld += rowsOf(old);
+                allFresh += rowsOf(fresh);
+            }
         }
+        allOld.sort();
+        allFresh.sort();
+        QCOMPARE(allFresh, allOld);
     }
 
     // The counters as index ranges give the numbers the old whole-row reads gave, also at the
@@ -244,6 +250,7 @@ private slots:
         for (const PagedListSpec &s : {PagedListSpec::dashboard(), PagedListSpec::bookingList(), PagedListSpec::pending()}) {
             for (const auto &[sql, params] : {std::pair{s.countSql, QVariantList()},
                                               std::pair{PagedListSpec::page(s.pageSql, 2, 10), QVariantList()},
+                                              std::pair{PagedListSpec::page(s.pageFromEndSql, 1, 10), QVariantList()},
                                               std::pair{s.searchCountSql, search},
                                               std::pair{PagedListSpec::page(s.searchPageSql, 1, 10), search}}) {
                 const qint64 touched = rowsTouched(sql, params);

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <algorithm>
 
 namespace {
 
@@ -31,9 +32,12 @@ const QString kTitleless = QStringLiteral(
 const QString kSearchOpen = QStringLiteral("(A.booking_number = ? Or A.room_no = ? Or ");
 
 // A page is found as keys first (the stay and its details row, read from indexes only), and
-// only those ten stays are joined for their columns.
-QString keysFirst(const QString &select, const QString &where, const QString &order)
+// only those ten stays are joined for their columns. The same statement in the opposite order
+// serves the pages nearer the end of the list: they are counted from the end instead of walking
+// every stay before them.
+QString keysFirst(const QString &select, const QString &where, const QString &key, bool fromEnd)
 {
+    const QString order = key + (fromEnd ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
     return select + QStringLiteral(
                "FROM (SELECT STRAIGHT_JOIN A.bookedid AS k, B.id AS d FROM booked_info AS A ") + kJoins
         + QStringLiteral("WHERE ") + where + QStringLiteral(" ORDER BY ") + order + QStringLiteral(" {page}) AS K "
@@ -41,18 +45,20 @@ QString keysFirst(const QString &select, const QString &where, const QString &or
         "JOIN booked_details AS B ON B.id = K.d "
         "JOIN roomdetails AS C ON C.roomid = A.roomid "
         "JOIN customerinfo AS D ON D.customerid = A.cutomerid "
-        "ORDER BY ") + order + QStringLiteral(", K.d");
+        "ORDER BY ") + order + (fromEnd ? QStringLiteral(", K.d DESC") : QStringLiteral(", K.d"));
 }
 
 PagedListSpec listSpec(const QString &filter, const QString &select)
 {
     PagedListSpec s;
     s.countSql = kCountHead + kJoins + QStringLiteral("WHERE ") + filter;
-    s.pageSql = keysFirst(select, filter, QStringLiteral("A.bookedid DESC"));
+    s.pageSql = keysFirst(select, filter, QStringLiteral("A.bookedid"), false);
+    s.pageFromEndSql = keysFirst(select, filter, QStringLiteral("A.bookedid"), true);
     const QString search = kSearchOpen + kTitleless + QStringLiteral("And ") + filter;
+    const QString all = QStringLiteral("SELECT A.*, B.*, C.*, D.* ");
     s.searchCountSql = kCountHead + kJoins + QStringLiteral("WHERE ") + search;
-    s.searchPageSql = keysFirst(QStringLiteral("SELECT A.*, B.*, C.*, D.* "), search,
-                                QStringLiteral("A.booking_number DESC"));
+    s.searchPageSql = keysFirst(all, search, QStringLiteral("A.booking_number"), false);
+    s.searchPageFromEndSql = keysFirst(all, search, QStringLiteral("A.booking_number"), true);
     return s;
 }
 
@@ -120,6 +126,28 @@ QString PagedListSpec::page(const QString &sql, int pageNo, int pageSize)
 {
     QString text = sql;
     return text.replace(QStringLiteral("{page}"), Paging::limitClause(pageNo, pageSize));
+}
+
+SqlRows PagedListSpec::fetchPage(QSqlDatabase db, bool search, int pageNo, int pageSize, qint64 total,
+                                 const QVariantList &params) const
+{
+    const qint64 offset = qMax<qint64>(0, qint64(pageNo - 1) * pageSize);
+    if (offset >= total) {
+        // Beyond the last stay: nothing to show, and nothing to walk through to find that out.
+        SqlRows none;
+        none.ok = true;
+        return none;
+    }
+    if (offset <= total / 2)
+        return Sql::select(db, page(search ? searchPageSql : pageSql, pageNo, pageSize), params);
+    // Nearer the end: the same rows counted from the other end, then put back in list order.
+    const qint64 fromEnd = qMax<qint64>(0, total - offset - pageSize);
+    const qint64 rows = total - offset - fromEnd;
+    QString text = search ? searchPageFromEndSql : pageFromEndSql;
+    text.replace(QStringLiteral("{page}"), QStringLiteral("LIMIT %1 OFFSET %2").arg(rows).arg(fromEnd));
+    SqlRows result = Sql::select(db, text, params);
+    std::reverse(result.records.begin(), result.records.end());
+    return result;
 }
 
 namespace StayCounters {
@@ -274,7 +302,7 @@ void PagedList::Panggil_CheckinAll()
         return;
     }
     PageCount = Paging::pageCount(total, PageSize);
-    const SqlRows rows = Sql::select(db, PagedListSpec::page(spec.pageSql, PageNo, PageSize));
+    const SqlRows rows = spec.fetchPage(db, false, PageNo, PageSize, total);
     if (!rows.ok) {
         Dialogs::critical(QStringLiteral("The list could not be loaded: ") + rows.error);
         return;
@@ -313,7 +341,7 @@ void PagedList::Panggil_CariCheckin()
         return;
     }
     PageCount = Paging::pageCount(total, PageSize);
-    const SqlRows rows = Sql::select(db, PagedListSpec::page(spec.searchPageSql, PageNo, PageSize), params);
+    const SqlRows rows = spec.fetchPage(db, true, PageNo, PageSize, total, params);
     if (!rows.ok) {
         Dialogs::critical(QStringLiteral("The search could not be run: ") + rows.error);
         return;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDateTime>
 #include <QVariantList>
+#include "data/sql.h"
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -17,6 +18,8 @@ struct PagedListSpec {
     QString pageSql;           // one page of the full list; "{page}" stands for LIMIT/OFFSET
     QString searchCountSql;    // count of the search, three "?" markers
     QString searchPageSql;     // one page of the search, "{page}" as above
+    QString pageFromEndSql;          // the page statements in the opposite order, for the pages
+    QString searchPageFromEndSql;    // nearer the end of the list
     QString statusWord;        // column "Booking Status"
     bool overdueTest = false;  // paint overdue stays and arm the check-out alarm
 
@@ -26,6 +29,10 @@ struct PagedListSpec {
 
     // A page statement with "{page}" replaced by "LIMIT n OFFSET m".
     static QString page(const QString &sql, int pageNo, int pageSize);
+    // The rows of page pageNo of a list (or search) of total rows, in list order: the same rows
+    // as the page statement gives, read from whichever end of the list is nearer.
+    SqlRows fetchPage(QSqlDatabase db, bool search, int pageNo, int pageSize, qint64 total,
+                      const QVariantList &params = {}) const;
 };
 
 // The counters above the lists. Each is a COUNT(*) that one index answers by itself: a status
