@@ -332,6 +332,7 @@ int main(int argc, char *argv[])
                       [&] {
                           w->bringToFront(stay);
                           stay->Fr_Cust->show();
+                          stay->T_Hp->clear();   // so the pick searches the guest's number again
                           stay->L_CustId->setText(guestWithStay);
                       },
                       [&] { stay->Cari_Customer(); stay->repaint(); },
