@@ -256,3 +256,6 @@ ALTER TABLE booked_info
   ADD INDEX IF NOT EXISTS idx_booking_pending_search (bookingstatus, paid_amount, booking_number, room_no,
                                                       full_guest_name),
   ADD INDEX IF NOT EXISTS idx_booking_arrival (bookingstatus, checkindate);
+-- Whether a breakfast package is still named by a stored line or a cart line.
+ALTER TABLE booked_room ADD INDEX IF NOT EXISTS idx_room_line_break (idbreak);
+ALTER TABLE booked_temp ADD INDEX IF NOT EXISTS idx_cart_break (idbreak);

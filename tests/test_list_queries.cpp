@@ -280,8 +280,15 @@ private slots:
             "ALTER TABLE booked_info DROP INDEX idx_booking_list, DROP INDEX idx_booking_pending_list, "
             "DROP INDEX idx_booking_search, DROP INDEX idx_booking_pending_search, DROP INDEX idx_booking_arrival")));
         QVERIFY(!db->text(indexes).contains(QLatin1String("idx_booking_list")));
+        // So do the package look-up's index and the postings journal.
+        QVERIFY(db->exec(QStringLiteral("ALTER TABLE booked_room DROP INDEX idx_room_line_break")));
+        QVERIFY(db->exec(QStringLiteral("DROP TABLE ledger_posting")));
         QVERIFY(db->runFile(TestDatabase::sourceDir() + QStringLiteral("/db/schema.sql")));
         QCOMPARE(db->text(indexes), full);
+        QCOMPARE(db->number(QStringLiteral(
+            "SELECT COUNT(*) FROM information_schema.statistics WHERE table_schema = DATABASE() "
+            "AND table_name = 'booked_room' AND index_name = 'idx_room_line_break'")), qint64(1));
+        QCOMPARE(db->number(QStringLiteral("SELECT COUNT(*) FROM ledger_posting")), qint64(0));
         QVERIFY(db->runFile(TestDatabase::sourceDir() + QStringLiteral("/db/schema.sql")));
         QCOMPARE(db->text(indexes), full);
         QCOMPARE(db->number(QStringLiteral("SELECT COUNT(*) FROM booked_info")), rows);
