@@ -15,16 +15,6 @@ QVariant momentOf(const SqlRows &rows, int i, const char *column)
     return moment(DateText::parseDb(rows.value(i, QString::fromLatin1(column))));
 }
 
-// What a failed or refused transaction leaves in an outcome: nothing of the stay.
-void settle(SaveOutcome &out, bool ok, const QString &error)
-{
-    if (!ok && out.kind == SaveOutcome::Kind::Failed)
-        out.error = error;
-    if (!out.saved()) {
-        out.bookedId.clear();
-        out.invoice.clear();
-    }
-}
 
 }
 
@@ -234,6 +224,25 @@ bool StayChanges::reconcileStoredLines(const QString &bookNo, Reconcile mode, Re
     return true;
 }
 
+int StayChanges::rewriteHeader(const StayForm &form, const RoomLists &lists, bool withPaid, const QString &status)
+{
+    QVariantList values{DateText::dbDateTime(form.now), lists.roomTypes.join(','), lists.adults.join(','),
+                        lists.children.join(','), QString::number(lists.count()), lists.roomNos.join(','),
+                        lists.totals.join(','), form.total};
+    if (withPaid)
+        values << form.paid;
+    values << QStringLiteral("Update Booked From ") + form.userName << DateText::dbDateTime(form.arrival)
+           << DateText::dbDateTime(form.departure) << form.bookNo << status;
+    const Sql::Result r = Sql::exec(db, QStringLiteral(
+        "UPDATE booked_info set date_time = ?, roomid = ?, nuofpeople = ?, children = ?, total_room =?, room_no = ?, "
+        "roomrate = ?, total_price = ?, ") + (withPaid ? QStringLiteral("paid_amount = ?, ") : QString())
+        + QStringLiteral("coments = ?, checkindate = ?, checkoutdate = ? where booking_number = ? AND bookingstatus = ?"),
+        values);
+    if (!r.ok)
+        return -1;
+    return r.rowsAffected > 0 ? 1 : 0;
+}
+
 // ================================================================================================
 // Reservation: save the change, cancel
 // ================================================================================================
@@ -254,21 +263,15 @@ SaveOutcome StayChanges::saveReservationUpdate(const StayForm &form)
         }
         const QString arrival = DateText::dbDateTime(form.arrival);
         const QString departure = DateText::dbDateTime(form.departure);
-        const Sql::Result header = Sql::exec(db, QStringLiteral(
-            "UPDATE booked_info set date_time = ?, roomid = ?, nuofpeople = ?, children = ?, total_room =?, room_no = ?, "
-            "roomrate = ?, total_price = ?, coments = ?, checkindate = ?, checkoutdate = ? "
-            "where booking_number = ? AND bookingstatus = '0'"),
-            {DateText::dbDateTime(form.now), lists.roomTypes.join(','), lists.adults.join(','), lists.children.join(','),
-             QString::number(lists.count()), lists.roomNos.join(','), lists.totals.join(','), form.total,
-             QStringLiteral("Update Booked From ") + form.userName, arrival, departure, form.bookNo});
-        if (!header.ok)
+        // The paid amount stays what the reservation stored.
+        const int header = rewriteHeader(form, lists, false, BookingStatus::Reserved);
+        if (header < 0)
             return false;
-        if (header.rowsAffected < 1) {
+        if (header == 0) {
             out.kind = SaveOutcome::Kind::NotReserved;
             return false;
         }
-        out.bookedId = Sql::scalar(db, QStringLiteral(
-            "SELECT bookedid from booked_info where booking_number = ? Order By bookedid ASC "), {form.bookNo}).toString();
+        out.bookedId = StaySaves(db).bookedIdOf(form.bookNo);
         if (out.bookedId.isEmpty())
             return false;
         if (!Sql::exec(db, QStringLiteral(
@@ -282,7 +285,7 @@ SaveOutcome StayChanges::saveReservationUpdate(const StayForm &form)
         out.kind = SaveOutcome::Kind::Saved;
         return true;
     }, &error);
-    settle(out, ok, error);
+    out.settle(ok, error);
     return out;
 }
 
@@ -319,7 +322,7 @@ SaveOutcome StayChanges::cancelReservation(const QString &bookNo, const QString 
         out.kind = SaveOutcome::Kind::Saved;
         return true;
     }, &error);
-    settle(out, ok, error);
+    out.settle(ok, error);
     return out;
 }
 
@@ -384,7 +387,7 @@ SaveOutcome StayChanges::saveMove(const QString &bookNo)
         out.kind = SaveOutcome::Kind::Saved;
         return true;
     }, &error);
-    settle(out, ok, error);
+    out.settle(ok, error);
     return out;
 }
 
@@ -405,21 +408,14 @@ SaveOutcome StayChanges::saveExtension(const StayForm &form)
         }
         const QString arrival = DateText::dbDateTime(form.arrival);
         const QString departure = DateText::dbDateTime(form.departure);
-        const Sql::Result header = Sql::exec(db, QStringLiteral(
-            "UPDATE booked_info set date_time = ?, roomid = ?, nuofpeople = ?, children = ?, total_room =?, room_no = ?, "
-            "roomrate = ?, total_price = ?, paid_amount = ?, coments = ?, checkindate = ?, checkoutdate = ? "
-            "where booking_number = ? AND bookingstatus = '4'"),
-            {DateText::dbDateTime(form.now), lists.roomTypes.join(','), lists.adults.join(','), lists.children.join(','),
-             QString::number(lists.count()), lists.roomNos.join(','), lists.totals.join(','), form.total, form.paid,
-             QStringLiteral("Update Booked From ") + form.userName, arrival, departure, form.bookNo});
-        if (!header.ok)
+        const int header = rewriteHeader(form, lists, true, BookingStatus::CheckedIn);
+        if (header < 0)
             return false;
-        if (header.rowsAffected < 1) {
+        if (header == 0) {
             out.kind = SaveOutcome::Kind::NotInHouse;
             return false;
         }
-        out.bookedId = Sql::scalar(db, QStringLiteral(
-            "SELECT bookedid from booked_info where booking_number = ? Order By bookedid ASC "), {form.bookNo}).toString();
+        out.bookedId = StaySaves(db).bookedIdOf(form.bookNo);
         if (out.bookedId.isEmpty())
             return false;
         // The advance amount takes the new total at an extension.
@@ -428,11 +424,8 @@ SaveOutcome StayChanges::saveExtension(const StayForm &form)
                 "where bookedid = ?"),
                 {arrival, departure, form.total, StaySaves::sourceFlag(form.admin), out.bookedId}).ok)
             return false;
-        const Ledger::PaymentOutcome paid = Ledger::saveGuestPayment(db, {out.bookedId, form.paymentType, form.paid,
-            Ledger::accountText(form.paymentType, form.bankName), form.now});
-        if (!paid.ok)
+        if (!StaySaves(db).writePayment(out.bookedId, form, &out.invoice))
             return false;
-        out.invoice = paid.invoice;
         if (!reconcileStoredLines(form.bookNo, Reconcile::Extension))
             return false;
         // A room taken for the extension is lived in from now on.
@@ -450,7 +443,7 @@ SaveOutcome StayChanges::saveExtension(const StayForm &form)
         out.kind = SaveOutcome::Kind::Saved;
         return true;
     }, &error);
-    settle(out, ok, error);
+    out.settle(ok, error);
     return out;
 }
 
@@ -481,8 +474,7 @@ SaveOutcome StayChanges::checkOut(const StayForm &form)
             out.kind = SaveOutcome::Kind::NotInHouse;
             return false;
         }
-        out.bookedId = Sql::scalar(db, QStringLiteral(
-            "SELECT bookedid from booked_info where booking_number = ? Order By bookedid ASC "), {form.bookNo}).toString();
+        out.bookedId = StaySaves(db).bookedIdOf(form.bookNo);
         if (out.bookedId.isEmpty())
             return false;
         const qint64 details = Sql::count(db, QStringLiteral("SELECT COUNT(*) FROM booked_details WHERE bookedid = ?"),
@@ -495,11 +487,8 @@ SaveOutcome StayChanges::checkOut(const StayForm &form)
                     "where bookedid = ?"),
                     {form.discount, form.paymentType, form.paid, StaySaves::sourceFlag(form.admin), out.bookedId}).ok)
                 return false;
-            const Ledger::PaymentOutcome paid = Ledger::saveGuestPayment(db, {out.bookedId, form.paymentType, form.paid,
-                Ledger::accountText(form.paymentType, form.bankName), form.now});
-            if (!paid.ok)
+            if (!StaySaves(db).writePayment(out.bookedId, form, &out.invoice))
                 return false;
-            out.invoice = paid.invoice;
         }
         const qint64 amount = Ledger::amountOf(form.paid);
         if (!Ledger::postToAccounts(db, form.headCode, amount, out.bookedId, QStringLiteral("check-out"), form.now))
@@ -527,6 +516,6 @@ SaveOutcome StayChanges::checkOut(const StayForm &form)
         out.kind = SaveOutcome::Kind::Saved;
         return true;
     }, &error);
-    settle(out, ok, error);
+    out.settle(ok, error);
     return out;
 }

@@ -97,6 +97,9 @@ private:
     int namedElsewhere(const QString &raid, const QString &bookNo);
     // Sets the room to code when it is in one of the states from and no other stay names it.
     bool letRoomGo(const QString &raid, const QString &bookNo, const QString &code, const QStringList &from);
+    // The header of a changed stay from its cart's lists, only while it has status; 1 when
+    // rewritten, 0 when the stay is no longer in that status, -1 on failure.
+    int rewriteHeader(const StayForm &form, const RoomLists &lists, bool withPaid, const QString &status);
     LineOutcome changeLine(const LineChange &change, const QString &assignments, const QVariantList &values,
                            bool needsStoredLine);
 

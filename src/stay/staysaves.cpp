@@ -36,6 +36,21 @@ bool StaySaves::roomLists(const QString &bookNo, RoomLists *lists)
     return true;
 }
 
+QString StaySaves::bookedIdOf(const QString &bookNo)
+{
+    return Sql::scalar(db, QStringLiteral(
+        "SELECT bookedid from booked_info where booking_number = ? Order By bookedid ASC "), {bookNo}).toString();
+}
+
+bool StaySaves::writePayment(const QString &bookedId, const StayForm &form, QString *invoice)
+{
+    const Ledger::PaymentOutcome paid = Ledger::saveGuestPayment(db, {bookedId, form.paymentType, form.paid,
+        Ledger::accountText(form.paymentType, form.bankName), form.now});
+    if (paid.ok)
+        *invoice = paid.invoice;
+    return paid.ok;
+}
+
 bool StaySaves::Simpan_BookedRoom(const QString &bookNo)
 {
     const SqlRows lines = Sql::select(db, QStringLiteral(
@@ -160,11 +175,8 @@ SaveOutcome StaySaves::saveNew(const StayForm &form, bool checkIn)
                         {out.bookedId, arrival, departure, form.discount, form.paymentType, form.paid, form.note,
                          form.remarks, sourceFlag(form.admin)}).ok)
                     return false;
-                const Ledger::PaymentOutcome paid = Ledger::saveGuestPayment(db, {out.bookedId, form.paymentType, form.paid,
-                    Ledger::accountText(form.paymentType, form.bankName), form.now});
-                if (!paid.ok)
+                if (!writePayment(out.bookedId, form, &out.invoice))
                     return false;
-                out.invoice = paid.invoice;
             } else if (!Sql::exec(db, QStringLiteral(
                            "INSERT INTO booked_details(bookedid,extracheckin,extracheckout,payment_method, "
                            "advance_remarks,remarks,booked_from) VALUES (?,?,?, ?,?,?,?)"),
@@ -180,12 +192,7 @@ SaveOutcome StaySaves::saveNew(const StayForm &form, bool checkIn)
         out.kind = SaveOutcome::Kind::Saved;
         return true;
     }, &error);
-    if (!ok && out.kind == SaveOutcome::Kind::Failed)
-        out.error = error;
-    if (!out.saved()) {
-        out.bookedId.clear();
-        out.invoice.clear();
-    }
+    out.settle(ok, error);
     if (out.kind != SaveOutcome::Kind::Saved && out.kind != SaveOutcome::Kind::EmptyCart)
         out.bookNo = form.bookNo;
     return out;
@@ -217,11 +224,9 @@ SaveOutcome StaySaves::saveBookedCheckIn(const StayForm &form)
             out.kind = SaveOutcome::Kind::NotReserved;
             return false;
         }
-        const SqlRows row = Sql::select(db, QStringLiteral(
-            "SELECT bookedid from booked_info where booking_number = ? Order By bookedid ASC "), {form.bookNo});
-        if (!row.ok || row.isEmpty())
+        out.bookedId = bookedIdOf(form.bookNo);
+        if (out.bookedId.isEmpty())
             return false;
-        out.bookedId = row.text(QStringLiteral("bookedid"));
         const qint64 details = Sql::count(db, QStringLiteral("SELECT COUNT(*) FROM booked_details WHERE bookedid = ?"),
                                           {out.bookedId});
         if (details < 0)
@@ -232,11 +237,8 @@ SaveOutcome StaySaves::saveBookedCheckIn(const StayForm &form)
                     "advance_remarks = ?, booked_from = ? where bookedid = ?"),
                     {form.discount, form.paymentType, form.paid, form.note, sourceFlag(form.admin), out.bookedId}).ok)
                 return false;
-            const Ledger::PaymentOutcome paid = Ledger::saveGuestPayment(db, {out.bookedId, form.paymentType, form.paid,
-                Ledger::accountText(form.paymentType, form.bankName), form.now});
-            if (!paid.ok)
+            if (!writePayment(out.bookedId, form, &out.invoice))
                 return false;
-            out.invoice = paid.invoice;
         }
         QString refused;
         // The rooms the reservation stores; its cart is a copy of them in this workflow.
@@ -253,11 +255,6 @@ SaveOutcome StaySaves::saveBookedCheckIn(const StayForm &form)
         out.kind = SaveOutcome::Kind::Saved;
         return true;
     }, &error);
-    if (!ok && out.kind == SaveOutcome::Kind::Failed)
-        out.error = error;
-    if (!out.saved()) {
-        out.bookedId.clear();
-        out.invoice.clear();
-    }
+    out.settle(ok, error);
     return out;
 }

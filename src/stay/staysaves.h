@@ -52,6 +52,17 @@ struct SaveOutcome {
     QString room;          // the room number a RoomNotHeld refusal is about
     QString error;
     bool saved() const { return kind == Kind::Saved; }
+    // After the transaction: a failure keeps its reason, and nothing of a stay that was not
+    // stored is handed back.
+    void settle(bool committed, const QString &transactionError)
+    {
+        if (!committed && kind == Kind::Failed)
+            error = transactionError;
+        if (!saved()) {
+            bookedId.clear();
+            invoice.clear();
+        }
+    }
 };
 
 // The three saves that turn a composed stay into a stored one. Each runs all its statements in
@@ -78,6 +89,11 @@ public:
     // Copies the cart lines of bookNo that have no stored line for their room into booked_room,
     // each with its cart key. Joins the caller's transaction.
     bool Simpan_BookedRoom(const QString &bookNo);
+    // booked_info.bookedid of the booking number; "" when there is none or it can not be read.
+    QString bookedIdOf(const QString &bookNo);
+    // The stay's payment row from the form (created with a new invoice number, or rewritten);
+    // the invoice into *invoice.
+    bool writePayment(const QString &bookedId, const StayForm &form, QString *invoice);
 
 private:
     SaveOutcome saveNew(const StayForm &form, bool checkIn);

@@ -8,13 +8,15 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QSqlDatabase>
 #include <QTableWidget>
+#include <functional>
+#include <optional>
+#include "stay/staysaves.h"
 
 class DropDown;
-struct SaveOutcome;
 struct LineChange;
 struct LineOutcome;
-struct StayForm;
 class QKeyEvent;
 
 // The stay screen: reservations, walk-in check-ins, check-in of reservations, changes, room
@@ -336,6 +338,13 @@ private:
     // Tells the clerk why a save stored nothing; false when it was stored (or had nothing to store).
     bool reportRefusal(const SaveOutcome &outcome, const QString &what);
     bool reportLineRefusal(const LineOutcome &outcome, const QString &vanished);
+    // Runs a save on connection 2; the outcome when it stored the stay (L_BookNo and L_Bookid
+    // then follow it), nothing when there was nothing to store or the clerk was told why not.
+    std::optional<SaveOutcome> runSave(const QString &what, const std::function<SaveOutcome(QSqlDatabase)> &save);
+    // Asks "Are You Sure Room No. <stored room>" + questionTail about the picked line, then runs
+    // the change; true when it was made.
+    bool changePickedLine(const QString &questionTail, const QString &vanished,
+                          const std::function<LineOutcome(class StayChanges &)> &change);
     QString storedRoomOfPickedLine();
     // The booking number this screen claimed last; given back at the next draw.
     QString claimedNumber;

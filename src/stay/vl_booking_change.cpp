@@ -12,14 +12,6 @@
 #include "stay/paymentcalc.h"
 #include "stay/staychanges.h"
 #include "stay/vl_booking.h"
-#include <QCoreApplication>
-#include <QEventLoop>
-
-namespace {
-
-void letWindowRepaint() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
-
-}
 
 LineChange VL_Booking::gatherLineChange() const
 {
@@ -81,16 +73,24 @@ bool VL_Booking::reportLineRefusal(const LineOutcome &outcome, const QString &va
 // Reservation
 // ================================================================================================
 
-void VL_Booking::Ref_BookingUpdateRun()
+bool VL_Booking::changePickedLine(const QString &questionTail, const QString &vanished,
+                                  const std::function<LineOutcome(StayChanges &)> &change)
 {
     const QString storedRoom = storedRoomOfPickedLine();
     if (storedRoom.isEmpty())
-        return;
-    if (!Dialogs::question(QStringLiteral("Are You Sure Room No. ") + storedRoom + QStringLiteral(" Move to ")
-                           + T_NoR->currentText() + QStringLiteral(" ?")))
-        return;
-    const LineOutcome out = StayChanges(Connection::db2()).changeReservationLine(gatherLineChange());
-    if (reportLineRefusal(out, QStringLiteral("Room can't be Moved")))
+        return false;
+    if (!Dialogs::question(QStringLiteral("Are You Sure Room No. ") + storedRoom + questionTail))
+        return false;
+    StayChanges changes(Connection::db2());
+    return !reportLineRefusal(change(changes), vanished);
+}
+
+void VL_Booking::Ref_BookingUpdateRun()
+{
+    const LineChange line = gatherLineChange();
+    if (!changePickedLine(QStringLiteral(" Move to ") + T_NoR->currentText() + QStringLiteral(" ?"),
+                          QStringLiteral("Room can't be Moved"),
+                          [&](StayChanges &c) { return c.changeReservationLine(line); }))
         return;
     Dialogs::info(QStringLiteral("Room Successfully Update Booking List"));
     Fr_Room->setEnabled(true);
@@ -109,13 +109,10 @@ void VL_Booking::Simpan_BookedUpdate()
         Fr_BCheckin->hide();
         return;
     }
-    if (!Connection::OpenConnection2())
+    const StayForm form = gatherForm();
+    if (!runSave(QStringLiteral("The changed reservation"),
+                 [&](QSqlDatabase db) { return StayChanges(db).saveReservationUpdate(form); }))
         return;
-    letWindowRepaint();
-    const SaveOutcome out = StayChanges(Connection::db2()).saveReservationUpdate(gatherForm());
-    if (out.kind == SaveOutcome::Kind::EmptyCart || reportRefusal(out, QStringLiteral("The changed reservation")))
-        return;
-    ID_Booking(out.bookedId);
     Dialogs::info(QStringLiteral("Update Booking Success"));
     Run_BookingList();
     DataRoom_Kosong();
@@ -126,10 +123,9 @@ void VL_Booking::Batal_Booking()
     const QString bookNo = L_BookNo->text();
     if (!Dialogs::question(QStringLiteral("are you sure Booking Number ") + bookNo + QStringLiteral(" to Cancel Booked?")))
         return;
-    if (!Connection::OpenConnection2())
-        return;
-    const SaveOutcome out = StayChanges(Connection::db2()).cancelReservation(bookNo, mw->vlHeader->L_Nama->text());
-    if (reportRefusal(out, QStringLiteral("The cancellation")))
+    const QString user = mw->vlHeader->L_Nama->text();
+    if (!runSave(QStringLiteral("The cancellation"),
+                 [&](QSqlDatabase db) { return StayChanges(db).cancelReservation(bookNo, user); }))
         return;
     Dialogs::info(QStringLiteral("Booking Number : ") + bookNo + QStringLiteral(" Canceled Booked"));
     hide();
@@ -143,14 +139,9 @@ void VL_Booking::Batal_Booking()
 
 void VL_Booking::RefMoveRoom_Checkin()
 {
-    const QString storedRoom = storedRoomOfPickedLine();
-    if (storedRoom.isEmpty())
-        return;
-    if (!Dialogs::question(QStringLiteral("Are You Sure Room No. ") + storedRoom + QStringLiteral(" Move to ")
-                           + T_NoR->currentText() + QStringLiteral(" ?")))
-        return;
-    const LineOutcome out = StayChanges(Connection::db2()).moveStayLine(gatherLineChange());
-    if (reportLineRefusal(out, QStringLiteral("Room can't be Moved")))
+    const LineChange line = gatherLineChange();
+    if (!changePickedLine(QStringLiteral(" Move to ") + T_NoR->currentText() + QStringLiteral(" ?"),
+                          QStringLiteral("Room can't be Moved"), [&](StayChanges &c) { return c.moveStayLine(line); }))
         return;
     Dialogs::info(QStringLiteral("Room Successfully Move to New Room"));
     Fr_Room->setEnabled(false);
@@ -163,15 +154,16 @@ void VL_Booking::RefMoveRoom_Checkin()
 
 void VL_Booking::Simpan_MoveRoomCheckIn()
 {
-    if (!Connection::OpenConnection2())
-        return;
-    letWindowRepaint();
-    const SaveOutcome out = StayChanges(Connection::db2()).saveMove(L_BookNo->text());
-    if (out.kind == SaveOutcome::Kind::EmptyCart) {
+    const QString bookNo = L_BookNo->text();
+    bool empty = false;
+    const auto out = runSave(QStringLiteral("The room move"), [&](QSqlDatabase db) {
+        const SaveOutcome o = StayChanges(db).saveMove(bookNo);
+        empty = o.kind == SaveOutcome::Kind::EmptyCart;
+        return o;
+    });
+    if (empty)
         Dialogs::info(QStringLiteral("Move Room Failed"));
-        return;
-    }
-    if (reportRefusal(out, QStringLiteral("The room move")))
+    if (!out)
         return;
     Dialogs::info(QStringLiteral("Move Room Success"));
     Run_CheckinList();
@@ -180,17 +172,11 @@ void VL_Booking::Simpan_MoveRoomCheckIn()
 
 void VL_Booking::RefRoomEks_Update()
 {
-    const QString storedRoom = storedRoomOfPickedLine();
-    if (storedRoom.isEmpty())
-        return;
     const QString amount = L_Qty->text() + L_SatuanEks->text();
-    if (!Dialogs::question(QStringLiteral("Are You Sure Room No. ") + storedRoom + QStringLiteral(" Ekstend Room ")
-                           + amount + QStringLiteral(" ?")))
-        return;
-    LineChange change = gatherLineChange();
-    change.checkout = QDateTime::fromString(L_CheckOutEks->text(), QStringLiteral("dd-MM-yyyy HH:mm:ss"));
-    const LineOutcome out = StayChanges(Connection::db2()).extendLine(change);
-    if (reportLineRefusal(out, QStringLiteral("Room can't be Ekstend")))
+    LineChange line = gatherLineChange();
+    line.checkout = QDateTime::fromString(L_CheckOutEks->text(), QStringLiteral("dd-MM-yyyy HH:mm:ss"));
+    if (!changePickedLine(QStringLiteral(" Ekstend Room ") + amount + QStringLiteral(" ?"),
+                          QStringLiteral("Room can't be Ekstend"), [&](StayChanges &c) { return c.extendLine(line); }))
         return;
     Dialogs::info(QStringLiteral("Room Ekstend Successfully to ") + amount);
     Fr_Room->setEnabled(false);
@@ -207,8 +193,6 @@ void VL_Booking::Simpan_Ekstend()
         Fr_BCheckin->hide();
         return;
     }
-    if (!Connection::OpenConnection2())
-        return;
     StayForm form = gatherForm();
     const QDateTime extended = QDateTime::fromString(L_CheckOutEks->text(), QStringLiteral("dd-MM-yyyy HH:mm:ss"));
     if (!extended.isValid()) {
@@ -218,11 +202,8 @@ void VL_Booking::Simpan_Ekstend()
         return;
     }
     form.departure = extended;
-    letWindowRepaint();
-    const SaveOutcome out = StayChanges(Connection::db2()).saveExtension(form);
-    if (out.kind == SaveOutcome::Kind::EmptyCart || reportRefusal(out, QStringLiteral("The extension")))
+    if (!runSave(QStringLiteral("The extension"), [&](QSqlDatabase db) { return StayChanges(db).saveExtension(form); }))
         return;
-    ID_Booking(out.bookedId);
     Dialogs::info(QStringLiteral("ekstend Room Success"));
     Run_CheckinList();
     DataRoom_Kosong();
@@ -230,8 +211,6 @@ void VL_Booking::Simpan_Ekstend()
 
 void VL_Booking::Simpan_Checkout()
 {
-    if (!Connection::OpenConnection2())
-        return;
     if (L_StatusBayar->text() == PaymentCalc::Pending && T_Payment->currentText() != QLatin1String("Corporate")) {
         if (!Dialogs::question(QStringLiteral("Are you sure Payment Status Pending"))) {
             T_Bayar->setFocus();
@@ -246,11 +225,8 @@ void VL_Booking::Simpan_Checkout()
     form.days = L_Hari->text();
     form.headCode = L_HCode->text();
     form.seen = L_StatusBayar->text() == PaymentCalc::Success ? QStringLiteral("0") : QStringLiteral("1");
-    letWindowRepaint();
-    const SaveOutcome out = StayChanges(Connection::db2()).checkOut(form);
-    if (out.kind == SaveOutcome::Kind::EmptyCart || reportRefusal(out, QStringLiteral("The check out")))
+    if (!runSave(QStringLiteral("The check out"), [&](QSqlDatabase db) { return StayChanges(db).checkOut(form); }))
         return;
-    ID_Booking(out.bookedId);
     Dialogs::info(QStringLiteral("Check Out Sucess"));
     Print_Payment();
 }

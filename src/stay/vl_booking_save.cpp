@@ -81,16 +81,25 @@ void VL_Booking::ID_Booking(const QString &bookedId)
         L_Bookid->setText(bookedId);
 }
 
-void VL_Booking::Simpan_Booked()
+std::optional<SaveOutcome> VL_Booking::runSave(const QString &what,
+                                               const std::function<SaveOutcome(QSqlDatabase)> &save)
 {
     if (!Connection::OpenConnection2())
-        return;
+        return std::nullopt;
     letWindowRepaint();
-    const SaveOutcome out = StaySaves(Connection::db2()).saveReservation(gatherForm());
-    if (out.kind == SaveOutcome::Kind::EmptyCart || reportRefusal(out, QStringLiteral("The reservation")))
-        return;
+    const SaveOutcome out = save(Connection::db2());
+    if (out.kind == SaveOutcome::Kind::EmptyCart || reportRefusal(out, what))
+        return std::nullopt;
     L_BookNo->setText(out.bookNo);
     ID_Booking(out.bookedId);
+    return out;
+}
+
+void VL_Booking::Simpan_Booked()
+{
+    const StayForm form = gatherForm();
+    if (!runSave(QStringLiteral("The reservation"), [&](QSqlDatabase db) { return StaySaves(db).saveReservation(form); }))
+        return;
     claimedNumber.clear();
     Dialogs::info(QStringLiteral("Booked Room Sucsess"));
     hide();
@@ -100,14 +109,9 @@ void VL_Booking::Simpan_Booked()
 
 void VL_Booking::Simpan_DirectCheckIn()
 {
-    if (!Connection::OpenConnection2())
+    const StayForm form = gatherForm();
+    if (!runSave(QStringLiteral("The check in"), [&](QSqlDatabase db) { return StaySaves(db).saveDirectCheckIn(form); }))
         return;
-    letWindowRepaint();
-    const SaveOutcome out = StaySaves(Connection::db2()).saveDirectCheckIn(gatherForm());
-    if (out.kind == SaveOutcome::Kind::EmptyCart || reportRefusal(out, QStringLiteral("The check in")))
-        return;
-    L_BookNo->setText(out.bookNo);
-    ID_Booking(out.bookedId);
     claimedNumber.clear();
     Dialogs::info(QStringLiteral("Direct Check In Sucess"));
     Print_Payment();
@@ -124,13 +128,9 @@ void VL_Booking::Simpan_BookedCheckIn()
         }
         return;
     }
-    if (!Connection::OpenConnection2())
+    const StayForm form = gatherForm();
+    if (!runSave(QStringLiteral("The check in"), [&](QSqlDatabase db) { return StaySaves(db).saveBookedCheckIn(form); }))
         return;
-    letWindowRepaint();
-    const SaveOutcome out = StaySaves(Connection::db2()).saveBookedCheckIn(gatherForm());
-    if (reportRefusal(out, QStringLiteral("The check in")))
-        return;
-    ID_Booking(out.bookedId);
     Dialogs::info(QStringLiteral("Check In Sucess"));
     Print_Payment();
 }
