@@ -2,6 +2,7 @@
 #include "data/connection.h"
 #include "data/sql.h"
 #include "data/status.h"
+#include "lists/pendingstore.h"
 #include "lists/roomboardstore.h"
 #include "stay/bookingnumbers.h"
 #include "stay/cartstore.h"
@@ -30,7 +31,7 @@ const Action kActions[] = {
     {"walk-in", 12},           {"reservation", 12},      {"rooms added+deleted", 6}, {"arrival", 8},
     {"reservation change", 6}, {"room line deleted", 3}, {"cancellation", 4},        {"move", 6},
     {"extension", 6},          {"check-out paid", 7},    {"check-out Corporate", 3}, {"board change", 12},
-    {"pending settlement", 0},   // no widget-free settlement store yet: weight 0 keeps the row visible
+    {"pending settlement", 4},
 };
 constexpr int kActionCount = int(sizeof(kActions) / sizeof(kActions[0]));
 
@@ -258,6 +259,7 @@ private:
         case 9: return checkOut(payMode());
         case 10: return checkOut(QStringLiteral("Corporate"));
         case 11: return boardChange();
+        case 12: return settlePending();
         default: return Result::Idle;
         }
     }
@@ -551,6 +553,32 @@ private:
         else
             close(bookNo, emptyCart(bookNo));
         return of(out);
+    }
+
+    // A Corporate bill left pending at check-out, paid at the pending-payments screen.
+    Result settlePending()
+    {
+        const SqlRows rows = Sql::select(db, QStringLiteral(
+            "SELECT booking_number, total_price FROM booked_info WHERE bookingstatus = '5' AND paid_amount = '0' "
+            "ORDER BY RAND(?) LIMIT 1"), {qint64(rng() & 0x7fffffff)});
+        if (!rows.ok)
+            return Result::Failed;
+        if (rows.isEmpty())
+            return Result::Idle;
+        PendingStore::Settlement p;
+        p.bookingNo = rows.text("booking_number");
+        const bool cash = uniform(0, 1);
+        p.paymentMode = cash ? QStringLiteral("Cash Payment") : QStringLiteral("Bank Transfer");
+        p.bankName = cash ? QString() : QStringLiteral("Bank Mandiri");
+        p.headCode = cash ? QStringLiteral("1020101") : QStringLiteral("1020202");
+        p.amount = rows.text("total_price");
+        p.userName = QStringLiteral("Desk%1").arg(index);
+        p.when = QDateTime::currentDateTime();
+        const PendingStore::Outcome o = PendingStore::settle(db, p);
+        if (o.result == PendingStore::Result::Failed)
+            failure = o.error;
+        return o.result == PendingStore::Result::Settled ? Result::Done
+            : o.result == PendingStore::Result::Failed ? Result::Failed : Result::Refused;
     }
 
     Result boardChange()
