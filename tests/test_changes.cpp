@@ -469,10 +469,11 @@ private slots:
         QCOMPARE(status(9), QStringLiteral("3"));
         QCOMPARE(db->number("SELECT COUNT(*) FROM booked_temp"), qint64(0));
 
-        // Checked out once: again (a second click, another desk) posts nothing more.
-        QCOMPARE(openStay("00000002"), 1);
+        // Checked out once: again (a second click, another desk) posts nothing more; a closed
+        // stay is not opened into the cart again either.
+        QCOMPARE(openStay("00000002"), 0);
         const QString after = allChecksums();
-        QCOMPARE(c.checkOut(f).kind, SaveOutcome::Kind::NotInHouse);
+        QVERIFY(!c.checkOut(f).saved());
         QCOMPARE(allChecksums(), after);
     }
 
@@ -646,6 +647,52 @@ private slots:
                "ON L.customerid = C.customerid GROUP BY C.customerid, C.balance");
         while (q.next())
             QCOMPARE(q.value(1).toLongLong(), q.value(2).toLongLong());
+    }
+
+    // A desk that opens a reservation from a list read before another desk cancelled it or
+    // checked it in: the stale stay copies nothing, deletes none of its lines and releases no
+    // room that is somebody else's by now.
+    void staleOpenOfAStayTouchesNothing_data()
+    {
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("cancelled meanwhile, its room sold again") << true;
+        QTest::newRow("checked in meanwhile") << false;
+    }
+    void staleOpenOfAStayTouchesNothing()
+    {
+        QFETCH(bool, cancelled);
+        QSqlDatabase other = Connection::openSeparate(QStringLiteral("otherDesk"));
+        QVERIFY(other.isOpen());
+        CartLine l;
+        l.roomId = "2";
+        l.idBreak = "0";
+        l.adults = "2";
+        l.children = "0";
+        l.totalPrice = "1200000";
+        if (cancelled) {
+            QCOMPARE(openStay("00000006"), 1);
+            QVERIFY(StayChanges(other).cancelReservation("00000006", "Ayu").saved());
+            QCOMPARE(status(16), QStringLiteral("1"));
+            // Room 208 goes to a new stay on the other desk.
+            l.bookNo = BookingNumbers::next(other);
+            l.raid = "16";
+            l.roomNo = "208";
+            QCOMPARE(CartStore(other).addLine(l, CartStore::Hold::EveryCartRoom).outcome, CartStore::Added::Ok);
+            QCOMPARE(openStay("00000006"), 0);   // nothing of the cancelled stay comes back
+        } else {
+            QCOMPARE(openStay("00000006"), 1);
+            l.bookNo = "00000006";
+            l.raid = "10";
+            l.roomNo = "202";
+            QCOMPARE(CartStore(Connection::db2()).addLine(l, CartStore::Hold::EveryCartRoom).outcome, CartStore::Added::Ok);
+            QVERIFY(db->exec("UPDATE booked_info SET bookingstatus = '4' WHERE bookedid = 6"));
+            QVERIFY(db->exec("UPDATE tbl_roomnofloorassign SET status = '4' WHERE roomassignid = 16"));
+        }
+        const CartStore::RemoveResult removed = CartStore(Connection::db2()).removeBookingLine("00000006", 7);
+        QCOMPARE(removed.outcome, CartStore::Removed::NoSuchLine);
+        QCOMPARE(db->number("SELECT COUNT(*) FROM booked_room WHERE bookedid = '00000006'"), qint64(1));
+        QCOMPARE(status(16), cancelled ? QStringLiteral("2") : QStringLiteral("4"));
+        other.close();
     }
 
     // ---- through the real screen ----------------------------------------------------------------

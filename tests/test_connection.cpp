@@ -54,7 +54,9 @@ private slots:
         Dialogs::Recorder dialogs;
         QVERIFY(!Connection::OpenConnection2());
         QVERIFY(!Connection::OpenConnection1());
-        QCOMPARE(dialogs.shown.size(), 2);
+        // One action, one message: the second connection is not tried again once the server
+        // was found gone.
+        QCOMPARE(dialogs.shown.size(), 1);
         for (const Dialogs::Shown &s : dialogs.shown) {
             QCOMPARE(s.text, QStringLiteral("Tidak ada koneksi ke database..!"));
             QCOMPARE(s.title, QStringLiteral("Informasi"));

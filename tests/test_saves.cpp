@@ -627,7 +627,10 @@ private slots:
         const qint64 waited = clock.elapsed();
         other.rollback();
         QCOMPARE(out.kind, SaveOutcome::Kind::Failed);
-        QVERIFY2(out.error.contains("Lock wait timeout", Qt::CaseInsensitive), qPrintable(out.error));
+        // The server stops the wait itself (the window's statements may run under a second).
+        QVERIFY2(out.error.contains("Lock wait timeout", Qt::CaseInsensitive)
+                     || out.error.contains("max_statement_time exceeded", Qt::CaseInsensitive),
+                 qPrintable(out.error));
         QVERIFY2(waited < 2000, qPrintable(QString::number(waited)));
         QCOMPARE(db->number("SELECT COUNT(*) FROM booked_info WHERE booking_number = ?", {bookNo}), qint64(0));
     }

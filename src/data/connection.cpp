@@ -7,6 +7,10 @@
 #include <QLockFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QTimer>
 #include <cstdlib>
 
 namespace Connection {
@@ -28,39 +32,103 @@ State &state()
     return s;
 }
 
-bool answers(QSqlDatabase db)
+// Every connection of the program waits a bounded time for the server, so that a server that is
+// down, hung (it accepts connections but never answers) or cut off by the network costs the clerk
+// about a second and a message, never a frozen window. The window's two connections give up after
+// a second; extra connections (other threads, tools) are more patient but still bounded.
+// The driver counts these in whole seconds.
+const char *kWindowTimeouts = ";CONN_TIMEOUT=1;READ_TIMEOUT=1;WRITE_TIMEOUT=1";
+const char *kWorkerTimeouts = ";CONN_TIMEOUT=5;READ_TIMEOUT=10;WRITE_TIMEOUT=10";
+// A live server answers every statement of the window's connections in under the read time-out:
+// a statement (or a wait for a row another workstation holds) that runs longer is stopped by the
+// server itself with an error, so only a server that is really gone runs into the time-out.
+const char *kWindowSession = "SET SESSION innodb_lock_wait_timeout = 1, max_statement_time = 0.9";
+const char *kWorkerSession = "SET SESSION innodb_lock_wait_timeout = 5";
+// A check of a kept connection that took this long met a server that does not answer.
+constexpr qint64 kSilentMs = 500;
+
+// What the current action of the window has learnt about the server. One click runs many
+// statements, each asking for its connection: once the server was found gone in this action the
+// rest fail at once and silently (the clerk has been told once). Cleared when control returns to
+// the event loop, so the next action tries again by itself.
+struct ActionState {
+    bool serverGone = false;
+    bool resetQueued = false;
+    QElapsedTimer since;   // an action never lasts 2 s: older news is stale even without an event loop
+    QString where;         // the settings it was found gone with (other settings are tried afresh)
+    bool gone(const QString &conn) const { return serverGone && conn == where && since.elapsed() < 2000; }
+};
+
+ActionState &action()
 {
+    static ActionState a;
+    return a;
+}
+
+// passes: messages still to be shown in this action (the one telling the clerk about it).
+void markServerGone(int passes)
+{
+    Dialogs::quietForThisAction(passes);
+    ActionState &a = action();
+    a.serverGone = true;
+    a.where = connectionString();
+    a.since.start();
+    if (!a.resetQueued && QCoreApplication::instance()) {
+        a.resetQueued = true;
+        QTimer::singleShot(0, QCoreApplication::instance(), [] {
+            action().serverGone = false;
+            action().resetQueued = false;
+        });
+    }
+}
+
+// True when the kept connection still answers; *silent when it did not answer in time (the
+// server is hung or out of reach: connecting again now would only wait as long once more).
+bool answers(QSqlDatabase db, bool *silent)
+{
+    *silent = false;
     if (!db.isValid() || !db.isOpen())
         return false;
+    QElapsedTimer t;
+    t.start();
     QSqlQuery q(db);
-    return q.exec(QStringLiteral("SELECT 1"));
+    if (q.exec(QStringLiteral("SELECT 1")))
+        return true;
+    *silent = t.elapsed() >= kSilentMs;
+    return false;
 }
 
 bool openNamed(const char *name, QString &lastString, bool showFailure)
 {
     const QString conn = connectionString();
+    if (action().gone(conn)) {
+        // Already found gone during this action (and the clerk told): fail at once.
+        if (QSqlDatabase::contains(QLatin1String(name)))
+            QSqlDatabase::database(QLatin1String(name), false).close();
+        return false;
+    }
+    bool silent = false;
     if (QSqlDatabase::contains(QLatin1String(name))) {
         QSqlDatabase existing = QSqlDatabase::database(QLatin1String(name), false);
-        if (conn == lastString && answers(existing))
+        if (conn == lastString && answers(existing, &silent))
             return true;
         existing.close();
     }
-    {
+    if (!silent) {
         QSqlDatabase db = QSqlDatabase::contains(QLatin1String(name))
             ? QSqlDatabase::database(QLatin1String(name), false)
             : QSqlDatabase::addDatabase(QStringLiteral("QODBC"), QLatin1String(name));
-        db.setDatabaseName(conn);
-        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=5"));
+        db.setDatabaseName(conn + QLatin1String(kWindowTimeouts));
+        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=1"));
         lastString = conn;
         if (db.open()) {
-            // A row another workstation holds is waited for one second at most: the window must
-            // not hang behind it. The save then fails as a lock time-out and is retried or
-            // reported by its transaction.
             QSqlQuery q(db);
-            q.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"));
-            return true;
+            if (q.exec(QLatin1String(kWindowSession)))
+                return true;
+            db.close();
         }
     }
+    markServerGone(showFailure ? 1 : 0);
     if (showFailure)
         Dialogs::info(QStringLiteral("Tidak ada koneksi ke database..!"), QStringLiteral("Informasi"));
     return false;
@@ -115,17 +183,43 @@ QSqlDatabase db2() { return QSqlDatabase::database(QLatin1String(kName2), false)
 bool isOpen1() { return db1().isValid() && db1().isOpen(); }
 bool isOpen2() { return db2().isValid() && db2().isOpen(); }
 
-QSqlDatabase openSeparate(const QString &connectionName)
+QSqlDatabase openSeparate(const QString &connectionName, const QString &server)
 {
+    const QString conn = server.isEmpty() ? connectionString() : server;
     QSqlDatabase db = QSqlDatabase::contains(connectionName)
         ? QSqlDatabase::database(connectionName, false)
         : QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connectionName);
-    if (db.isOpen())
-        return db;
-    db.setDatabaseName(connectionString());
+    if (db.isOpen()) {
+        // Kept while it answers; a connection the server dropped (restarted, killed) is made anew.
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("SELECT 1")))
+            return db;
+        db.close();
+    }
+    db.setDatabaseName(conn + QLatin1String(kWorkerTimeouts));
+    db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=5"));
     if (!db.open())
         return QSqlDatabase();
+    QSqlQuery q(db);
+    if (!q.exec(QLatin1String(kWorkerSession))) {
+        db.close();
+        return QSqlDatabase();
+    }
     return db;
+}
+
+void noteServerSilent(const QSqlDriver *driver)
+{
+    if (!QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread())
+        return;   // only the window's connections live on the window's thread
+    for (const char *name : {kName1, kName2}) {
+        if (QSqlDatabase::contains(QLatin1String(name))
+            && QSqlDatabase::database(QLatin1String(name), false).driver() == driver) {
+            // The screen reports the statement that failed; that one message is the action's.
+            markServerGone(1);
+            return;
+        }
+    }
 }
 
 void closeAll()

@@ -1,6 +1,7 @@
 #pragma once
 #include <QSqlDatabase>
 #include <QString>
+class QSqlDriver;
 
 // The two database connections every screen uses.
 //  connection 1: look-ups and drop-down lists; the single-instance guard runs before each re-open.
@@ -27,8 +28,14 @@ bool isOpen1();
 bool isOpen2();
 
 // Opens an extra, independent connection with the same settings (another workstation in tests,
-// a benchmark). Returns an invalid database when it can not be opened; no message is shown.
-QSqlDatabase openSeparate(const QString &connectionName);
+// a benchmark), or with the given connection string. An open one is kept while it answers and made
+// anew when the server has dropped it. Returns an invalid database when it can not be opened; no
+// message is shown.
+QSqlDatabase openSeparate(const QString &connectionName, const QString &connectionString = QString());
+
+// A statement on the window's thread waited out its time: the server is hung or out of reach, and
+// the rest of the current action does not wait for it again.
+void noteServerSilent(const QSqlDriver *driver);
 
 // Drops both connections (tests switch databases between suites).
 void closeAll();

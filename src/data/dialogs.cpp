@@ -1,4 +1,7 @@
 #include "data/dialogs.h"
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <cstdio>
 
 namespace Dialogs {
@@ -28,12 +31,59 @@ Handler *&current()
     return h;
 }
 
+// Messages held back for the rest of the current action (see quietForThisAction).
+struct Quiet {
+    bool on = false;
+    int passes = 0;
+    QElapsedTimer since;
+};
+
+Quiet &quiet()
+{
+    static Quiet q;
+    return q;
+}
+
+// An action never lasts this long; a quiet spell older than this is over even where no event
+// loop ran in between (tests, tools).
+constexpr qint64 kActionMs = 2000;
+
+bool heldBack(Kind kind)
+{
+    Quiet &q = quiet();
+    if (!q.on || kind == Kind::Question)
+        return false;
+    if (q.since.elapsed() > kActionMs) {
+        q.on = false;
+        return false;
+    }
+    if (q.passes > 0) {
+        --q.passes;
+        return false;
+    }
+    return true;
+}
+
 bool dispatch(Kind kind, const QString &text, const QString &title)
 {
+    if (heldBack(kind))
+        return false;
     Handler *h = current() ? current() : fallback();
     return h->show(Shown{kind, title, text});
 }
 
+}
+
+void quietForThisAction(int passes)
+{
+    Quiet &q = quiet();
+    if (!q.on && QCoreApplication::instance()) {
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { quiet().on = false; });
+    }
+    if (!q.on)
+        q.passes = passes;
+    q.on = true;
+    q.since.start();
 }
 
 void info(const QString &text, const QString &title) { dispatch(Kind::Information, text, title); }

@@ -21,6 +21,11 @@ void critical(const QString &text, const QString &title = QStringLiteral("Velmor
 // true for Yes
 bool question(const QString &text, const QString &title = QStringLiteral("Velmora"));
 
+// The server was found gone during the current action: after passes more messages, the rest of
+// this action's messages (not its questions) are held back, so that one click that runs many
+// statements tells the clerk once. Ends when control returns to the event loop.
+void quietForThisAction(int passes);
+
 class Handler {
 public:
     virtual ~Handler() = default;

@@ -1,8 +1,10 @@
 #include "data/sql.h"
+#include "data/connection.h"
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QThread>
 
 QVariant SqlRows::value(int row, const QString &column) const
@@ -34,6 +36,7 @@ namespace Sql {
 namespace {
 
 thread_local QSqlError tlsLastError;
+thread_local qint64 tlsRetries = 0;
 
 // How long the window's thread may keep retrying one transaction before the failure is shown.
 constexpr qint64 kWindowRetryBudgetMs = 700;
@@ -102,14 +105,28 @@ QString bindInline(const QString &sql, const QVariantList &params)
 
 namespace {
 
+// The server stopped answering mid-statement (the read time-out ran out) rather than refusing it.
+bool lostInTime(const QSqlError &e, qint64 ms)
+{
+    const QString t = e.text() + ' ' + e.nativeErrorCode();
+    return ms >= 500 && (t.contains(QLatin1String("2013")) || t.contains(QLatin1String("2006"))
+                         || t.contains(QLatin1String("Lost connection"), Qt::CaseInsensitive)
+                         || t.contains(QLatin1String("gone away"), Qt::CaseInsensitive)
+                         || t.contains(QLatin1String("timeout"), Qt::CaseInsensitive));
+}
+
 bool run(QSqlQuery &q, const QString &sql, const QVariantList &params)
 {
     const QString text = params.isEmpty() ? sql : bindInline(sql, params);
+    QElapsedTimer t;
+    t.start();
     const bool ok = q.exec(text);
     if (!ok) {
         tlsLastError = q.lastError();
         if (!tlsLastError.isValid())
             tlsLastError = QSqlError(QStringLiteral("statement failed"), sql, QSqlError::StatementError);
+        else if (lostInTime(tlsLastError, t.elapsed()))
+            Connection::noteServerSilent(q.driver());
     }
     return ok;
 }
@@ -181,6 +198,8 @@ qint64 count(QSqlDatabase db, const QString &sql, const QVariantList &params)
 
 QSqlError lastError() { return tlsLastError; }
 
+qint64 retriesOnThisThread() { return tlsRetries; }
+
 bool isDuplicateKey(const QSqlError &e)
 {
     const QString t = e.text() + ' ' + e.nativeErrorCode();
@@ -193,7 +212,9 @@ bool isRetryable(const QSqlError &e)
     return isDuplicateKey(e) || t.contains(QLatin1String("1213")) || t.contains(QLatin1String("1205"))
         || t.contains(QLatin1String("Deadlock"), Qt::CaseInsensitive)
         || t.contains(QLatin1String("Lock wait timeout"), Qt::CaseInsensitive)
-        || t.contains(QLatin1String("40001"));
+        || t.contains(QLatin1String("40001"))
+        // A statement the server stopped at the window's time limit (a long wait for a row).
+        || t.contains(QLatin1String("1969")) || t.contains(QLatin1String("max_statement_time"), Qt::CaseInsensitive);
 }
 
 bool transaction(QSqlDatabase db, const std::function<bool()> &body, QString *error, int attempts)
@@ -242,8 +263,12 @@ bool transaction(QSqlDatabase db, const std::function<bool()> &body, QString *er
             break;
         if (onWindowThread && spent.elapsed() > kWindowRetryBudgetMs)
             break;
-        // A short, growing pause lets the other workstation finish before we draw again.
-        QThread::msleep(10 * attempt);
+        if (attempt == attempts)
+            break;
+        // A short, growing pause lets the other workstation finish before we draw again; its
+        // random part keeps desks that collided once from drawing in step again and again.
+        ++tlsRetries;
+        QThread::msleep(10 * attempt + QRandomGenerator::global()->bounded(10 * attempt));
     }
     if (error)
         *error = reason;

@@ -58,4 +58,8 @@ bool isDuplicateKey(const QSqlError &error);
 bool transaction(QSqlDatabase db, const std::function<bool()> &body, QString *error = nullptr,
                  int attempts = 6);
 
+// How many times transactions on this thread have been rolled back and run again so far
+// (load figures read it before and after an operation).
+qint64 retriesOnThisThread();
+
 }

@@ -135,9 +135,15 @@ RoomBoardStore::Outcome RoomBoardStore::change(const QString &roomAssignId, cons
         params = {roomAssignId, shownStatus};
         break;
     }
-    const Sql::Result r = Sql::exec(db, sql, params);
-    if (!r.ok)
-        return failed(r.error);
+    // The guarded update reads the holders while other desks claim and release rooms: a deadlock
+    // between them is tried again rather than shown to the clerk.
+    Sql::Result r;
+    QString why;
+    if (!Sql::transaction(db, [&] {
+            r = Sql::exec(db, sql, params);
+            return r.ok;
+        }, &why))
+        return failed(why);
     // The status in the WHERE clause makes the update a compare-and-set: no row means another
     // workstation changed the room (or claimed it) after it was read.
     return r.rowsAffected > 0 ? Outcome::Changed : Outcome::Moved;

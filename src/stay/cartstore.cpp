@@ -148,7 +148,8 @@ namespace {
 bool mayRemove(QSqlDatabase db, const QString &bookNo, qint64 key, CartStore::RemoveResult &result)
 {
     const SqlRows line = Sql::select(db, QStringLiteral(
-        "select * from booked_temp where bookedid = ? And booktempid = ? ORDER BY booktempid ASC"), {bookNo, key});
+        "select * from booked_temp where bookedid = ? And booktempid = ? ORDER BY booktempid ASC FOR UPDATE"),
+        {bookNo, key});
     if (!line.ok)
         return false;
     if (line.isEmpty()) {
@@ -189,6 +190,15 @@ CartStore::RemoveResult runRemoval(QSqlDatabase db, const std::function<bool(Car
     return result;
 }
 
+// The room of a deleted line goes back to ready only while it is still held ("2") and no other
+// cart or current stay names it: a line copied from a booking that another desk has cancelled or
+// checked in meanwhile may name a room that is somebody else's by now.
+const QString kReleaseUnlessHeldElsewhere = QStringLiteral(
+    "Update tbl_roomnofloorassign Set status ='1' where roomassignid = ? AND status = '2' "
+    "AND NOT EXISTS (SELECT 1 FROM booked_temp T WHERE T.raid = ? AND T.bookedid <> ?) "
+    "AND NOT EXISTS (SELECT 1 FROM booked_room R JOIN booked_info I ON I.booking_number = R.bookedid "
+    "WHERE R.raid = ? AND R.bookedid <> ? AND I.bookingstatus IN ('0','4'))");
+
 }
 
 CartStore::RemoveResult CartStore::removeCheckinLine(const QString &bookNo, qint64 key)
@@ -196,8 +206,7 @@ CartStore::RemoveResult CartStore::removeCheckinLine(const QString &bookNo, qint
     return runRemoval(db, [&](RemoveResult &r) {
         if (!mayRemove(db, bookNo, key, r))
             return false;
-        return Sql::exec(db, QStringLiteral("Update tbl_roomnofloorassign Set status ='1' where roomassignid = ?"),
-                         {r.raid}).ok
+        return Sql::exec(db, kReleaseUnlessHeldElsewhere, {r.raid, r.raid, bookNo, r.raid, bookNo}).ok
             && Sql::exec(db, QStringLiteral("DELETE FROM booked_temp WHERE booktempid = ? AND bookedid = ?"),
                          {key, bookNo}).ok;
     });
@@ -206,6 +215,16 @@ CartStore::RemoveResult CartStore::removeCheckinLine(const QString &bookNo, qint
 CartStore::RemoveResult CartStore::removeBookingLine(const QString &bookNo, qint64 key)
 {
     return runRemoval(db, [&](RemoveResult &r) {
+        // Only a booking still waiting for arrival loses a room: one that another desk has checked
+        // in or cancelled since this one opened it keeps its stored lines (the line is refused).
+        const SqlRows header = Sql::select(db, QStringLiteral(
+            "SELECT bookingstatus FROM booked_info WHERE booking_number = ? FOR UPDATE"), {bookNo});
+        if (!header.ok)
+            return false;
+        if (!header.isEmpty() && header.text(QStringLiteral("bookingstatus")) != QLatin1String("0")) {
+            r.outcome = Removed::NoSuchLine;
+            return false;
+        }
         if (!mayRemove(db, bookNo, key, r))
             return false;
         // Keys of stored lines are the database's; only this booking's stored line may go.
@@ -213,8 +232,7 @@ CartStore::RemoveResult CartStore::removeBookingLine(const QString &bookNo, qint
                          {key, bookNo}).ok
             && Sql::exec(db, QStringLiteral("DELETE FROM booked_room WHERE booktempid = ? AND bookedid = ?"),
                          {key, bookNo}).ok
-            && Sql::exec(db, QStringLiteral("Update tbl_roomnofloorassign Set status ='1' where roomassignid = ?"),
-                         {r.raid}).ok;
+            && Sql::exec(db, kReleaseUnlessHeldElsewhere, {r.raid, r.raid, bookNo, r.raid, bookNo}).ok;
     });
 }
 
@@ -243,6 +261,18 @@ int CartStore::copyStoredLines(const QString &bookNo, QString *error)
     int copied = 0;
     const bool done = Sql::transaction(db, [&] {
         copied = 0;
+        // A booking cancelled or checked out on another desk since its list was read is not
+        // opened into the cart: its lines would name rooms that are somebody else's by now, and
+        // would keep them from being released. The header is read with a lock so that a
+        // cancellation or check-out running at this moment either comes first (nothing is copied)
+        // or sees the copied lines and empties them with the cart.
+        const SqlRows header = Sql::select(db, QStringLiteral(
+            "SELECT bookingstatus FROM booked_info WHERE booking_number = ? LOCK IN SHARE MODE"), {bookNo});
+        if (!header.ok)
+            return false;
+        if (!header.isEmpty() && header.text(QStringLiteral("bookingstatus")) != QLatin1String("0")
+            && header.text(QStringLiteral("bookingstatus")) != QLatin1String("4"))
+            return true;
         const SqlRows stored = Sql::select(db, QStringLiteral(
             "SELECT * FROM booked_room WHERE bookedid = ? ORDER BY booktempid ASC"), {bookNo});
         if (!stored.ok)

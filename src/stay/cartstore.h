@@ -97,7 +97,10 @@ public:
     // is never deleted. The room released is the one the line itself holds.
     RemoveResult removeCheckinLine(const QString &bookNo, qint64 key);
     // Deletes one line of a stored reservation from the cart and from the stored lines at once,
-    // and releases its room. Only the booking's own stored line with that key is deleted.
+    // and releases its room. Only the booking's own stored line with that key is deleted, and only
+    // while the booking is still a reservation (NoSuchLine otherwise: another desk has checked it
+    // in or cancelled it since it was opened here). A room another stay or cart holds by now is
+    // never released.
     RemoveResult removeBookingLine(const QString &bookNo, qint64 key);
 
     // Deletes every cart line of the booking (one statement, no transaction of its own, so a save
@@ -107,8 +110,9 @@ public:
     // ---- copying stored lines in ---------------------------------------------------------
     // Copies each stored line of the booking into the cart with its stored key, unless the
     // booking's cart already holds a line for that room: opening a stay twice copies nothing
-    // twice, also when two workstations open it at once. Returns the number of lines copied,
-    // -1 on failure (nothing copied then).
+    // twice, also when two workstations open it at once. A booking that is neither a reservation
+    // nor in the house any more (cancelled or checked out meanwhile) copies nothing. Returns the
+    // number of lines copied, -1 on failure (nothing copied then).
     int copyStoredLines(const QString &bookNo, QString *error = nullptr);
 
     // ---- room states ---------------------------------------------------------------------

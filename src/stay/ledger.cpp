@@ -48,7 +48,12 @@ PaymentOutcome saveGuestPayment(QSqlDatabase db, const GuestPayment &p)
         return out;
     const QString now = DateText::dbDateTime(p.when);
     if (existing.isEmpty()) {
-        const SqlRows largest = Sql::select(db, QStringLiteral("SELECT MAX(invoice) AS MaxInvoice FROM tbl_guestpayments"));
+        // A locking read: it sees the numbers committed up to now, not the transaction's snapshot
+        // taken at its first read (a long save would otherwise draw a number taken long ago and
+        // lose the race again on every retry), and a second desk drawing at the same moment
+        // waits for this one.
+        const SqlRows largest = Sql::select(db, QStringLiteral(
+            "SELECT MAX(invoice) AS MaxInvoice FROM tbl_guestpayments FOR UPDATE"));
         if (!largest.ok)
             return out;
         out.invoice = followingInvoice(largest.text(QStringLiteral("MaxInvoice")));

@@ -307,13 +307,23 @@ SaveOutcome StayChanges::cancelReservation(const QString &bookNo, const QString 
         }
         // Every room the reservation held, stored or only in its cart, goes back to ready; a room
         // that is no longer held (occupied or being cleaned for somebody else) is left alone.
-        const SqlRows rooms = Sql::select(db, QStringLiteral(
-            "SELECT raid FROM booked_room WHERE bookedid = ? UNION SELECT raid FROM booked_temp WHERE bookedid = ?"),
-            {bookNo, bookNo});
-        if (!rooms.ok)
-            return false;
-        for (int i = 0; i < rooms.size(); ++i) {
-            if (!letRoomGo(rooms.text(i, QStringLiteral("raid")), bookNo, RoomStatus::Ready, {RoomStatus::Booked}))
+        // Read with locks, not from the transaction's snapshot: a line another desk re-roomed a
+        // moment ago must be seen (its new room released too), and a line being re-roomed right now
+        // waits for the cancellation and then finds its cart line gone, so that no room is left
+        // held by a line this cancellation deletes.
+        QStringList raids;
+        for (const QString &table : {QStringLiteral("booked_room"), QStringLiteral("booked_temp")}) {
+            const SqlRows rows = Sql::select(db, QStringLiteral("SELECT raid FROM ") + table
+                                                     + QStringLiteral(" WHERE bookedid = ? FOR UPDATE"), {bookNo});
+            if (!rows.ok)
+                return false;
+            for (int i = 0; i < rows.size(); ++i) {
+                if (!raids.contains(rows.text(i, QStringLiteral("raid"))))
+                    raids << rows.text(i, QStringLiteral("raid"));
+            }
+        }
+        for (const QString &raid : raids) {
+            if (!letRoomGo(raid, bookNo, RoomStatus::Ready, {RoomStatus::Booked}))
                 return false;
         }
         // The cart of a cancelled reservation would otherwise keep naming rooms sold to others.

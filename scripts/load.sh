@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The long proof runs (minutes, so not part of scripts/test.sh): K front desks working on one
+# hotel at once, then the invariant checker over the whole database.
+#   load.sh server [bench options]    8 desks for 60 s on one private server (var/loaddb)
+#   load.sh cluster [bench options]   8 desks for 60 s spread over a three-node Galera cluster
+# Ports: VELMORA_LOAD_PORT (default 3330) for the server, VELMORA_CLUSTER_PORT (default 3340,
+# and the two after it) for the cluster. Options are passed to bench_workstations, e.g.
+# --desks 8 --seconds 60 --seed 1.
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+mode="${1:-server}"
+shift || true
+"$ROOT/scripts/setup.sh"
+export VELMORA_TEST_DB_HOST=127.0.0.1 VELMORA_TEST_DB_USER=velmora_test VELMORA_TEST_DB_PASSWORD=velmora-test
+export QT_QPA_PLATFORM=offscreen
+case "$mode" in
+  server)
+    PORT="${VELMORA_LOAD_PORT:-3330}"
+    trap '"$ROOT/scripts/db.sh" stop loaddb || true' EXIT
+    VELMORA_DB_FAST=1 "$ROOT/scripts/db.sh" start loaddb "$PORT"
+    "$ROOT/scripts/db.sh" sql loaddb -e "
+      CREATE USER IF NOT EXISTS 'velmora_test'@'127.0.0.1' IDENTIFIED BY 'velmora-test';
+      GRANT ALL PRIVILEGES ON *.* TO 'velmora_test'@'127.0.0.1';"
+    VELMORA_TEST_DB_PORT="$PORT" "$ROOT/build/bench/bench_workstations" --desks 8 --seconds 60 "$@"
+    ;;
+  cluster)
+    BASE="${VELMORA_CLUSTER_PORT:-3340}"
+    trap '"$ROOT/scripts/cluster.sh" stop || true' EXIT
+    "$ROOT/scripts/cluster.sh" start "$BASE"
+    VELMORA_TEST_DB_PORT="$BASE" "$ROOT/build/bench/bench_workstations" --desks 8 --seconds 60 \
+      --nodes "$BASE,$((BASE + 1)),$((BASE + 2))" "$@"
+    ;;
+  *)
+    echo "usage: load.sh server|cluster [bench options]" >&2; exit 2 ;;
+esac

@@ -1,0 +1,60 @@
+#pragma once
+#include "stay/invariants.h"
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <atomic>
+#include <functional>
+
+// Simulated front desks working on one hotel at once: each desk is a thread with its own
+// connection doing the program's own widget-free operations in a random but seeded mix, closing
+// every stay it opens the way the stay screen does (rooms given back, cart emptied), so that at
+// the end of a run the database must keep every invariant.
+namespace Workstations {
+
+struct Options {
+    int desks = 4;
+    int seconds = 10;
+    quint32 seed = 1;
+    // Connection strings of the servers the desks are spread over (desk i uses entry i % size);
+    // empty: the program's own settings (My.ini).
+    QStringList servers;
+    // Set from outside to end the run early (the server-kill test).
+    std::atomic<bool> *stop = nullptr;
+    // Pause between two actions of one desk, ms (0: none).
+    int thinkMs = 0;
+};
+
+// What one kind of action did.
+struct Kind {
+    QString name;
+    int done = 0;       // went through
+    int refused = 0;    // refused as the program refuses it (room taken meanwhile, stay moved on ...)
+    int failed = 0;     // the database failed (lost connection, lock time-outs past every retry)
+    int idle = 0;       // nothing to do it on (no ready room, no reservation, no stay in the house)
+    qint64 retries = 0; // transactions rolled back and run again
+    QList<double> ms;   // latency of each action, whole workflow
+    QStringList errors; // the first failures' reasons
+};
+
+struct Report {
+    QVector<Kind> kinds;
+    double seconds = 0;
+    // Bookings a desk was told were stored, and new stays whose save failed (the server went away
+    // mid-save: stored wholly or not at all, which is for the invariant checker to prove).
+    QStringList savedNewStays;
+    QStringList failedNewStays;
+    int cleanupsLeft = 0;    // stays a desk could not close by the end (their carts remain)
+    QString table() const;   // the figures, one row per kind
+    int done() const;
+    int failed() const;
+};
+
+// Adds ready rooms so that the desks have room to work (numbers from 501 on); false on failure.
+bool addRooms(QSqlDatabase db, int count);
+
+Report run(const Options &options);
+
+}

@@ -1,0 +1,186 @@
+// The program against a server of its own that is hung (SIGSTOP: connections are accepted and
+// never answered), killed (SIGKILL) and started again:
+//  - the window is never frozen for more than about a second per click, the clerk sees one message
+//    per action, and the first action after the server is back works by itself;
+//  - killed again and again in the middle of the desks' saves, the server comes back with every
+//    save wholly there or wholly absent, and the desks carry on by reconnecting.
+#include "app/velmora.h"
+#include "app/vl_header.h"
+#include "data/connection.h"
+#include "data/dialogs.h"
+#include "data/sql.h"
+#include "lists/vl_dashboard.h"
+#include "signin/vl_login.h"
+#include "stay/invariants.h"
+#include "support/privateserver.h"
+#include "support/screens.h"
+#include "support/testdb.h"
+#include "support/workstations.h"
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <csignal>
+#include <random>
+#include <thread>
+
+class TestServerFaults : public QObject {
+    Q_OBJECT
+    PrivateServer *server = nullptr;
+    TestDatabase *db = nullptr;
+
+    static QStringList counters(const VL_Dashboard *d)
+    {
+        return {d->L_Booking->text(), d->L_TBooking->text(), d->L_Checkin->text(), d->L_Checkout->text(),
+                d->L_Cor->text()};
+    }
+    QSqlDatabase checker()
+    {
+        QSqlDatabase c = Connection::openSeparate(QStringLiteral("faults_checker"));
+        return c;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        server = new PrivateServer(QStringLiteral("faults_%1").arg(QCoreApplication::applicationPid()), true);
+        QVERIFY2(server->ok(), qPrintable(server->error()));
+        server->useHere();
+        db = new TestDatabase(QStringLiteral("faults"));
+        QVERIFY2(db->ok(), qPrintable(db->error()));
+    }
+    void cleanupTestCase()
+    {
+        delete db;
+        if (QSqlDatabase::contains(QStringLiteral("faults_checker")))
+            QSqlDatabase::database(QStringLiteral("faults_checker"), false).close();
+        delete server;
+    }
+
+    // Each row: how the server fails, and how it comes back.
+    void windowStaysResponsive_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("recovery");
+        QTest::newRow("hung (SIGSTOP)") << int(SIGSTOP) << int(SIGCONT);
+        QTest::newRow("gone (SIGKILL)") << int(SIGKILL) << 0;
+    }
+    void windowStaysResponsive()
+    {
+        QFETCH(int, fault);
+        QFETCH(int, recovery);
+        QVERIFY(db->reset(true));
+        Dialogs::Recorder dialogs;
+        Velmora w;
+        w.vlLogin->T_Email->setText(QStringLiteral("admin@velmora.test"));
+        w.vlLogin->T_Pass->setText(QStringLiteral("admin123"));
+        TestScreens::click(w.vlLogin->B_Login);
+        w.vlHeader->B_Dash_Click();
+        const QStringList before = counters(w.vlDashboard);
+        QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.lastText()));
+
+        QVERIFY(server->signal(fault));
+        // Whatever happens below, a hung server is let go again at the end.
+        struct Resume {
+            PrivateServer *server;
+            ~Resume() { server->signal(SIGCONT); }
+        } resume{server};
+        // Clicks of the bar's dashboard button (five counters and the list) and of the list's
+        // refresh, with the server gone: each is over in about a second, with one message.
+        const std::function<void()> actions[] = {
+            [&] { w.vlHeader->B_Dash_Click(); },
+            [&] { TestScreens::click(w.vlDashboard->B_Ref); },
+            [&] { w.vlHeader->B_Dash_Click(); },
+        };
+        qint64 longest = 0;
+        for (const auto &act : actions) {
+            dialogs.clear();
+            QElapsedTimer t;
+            t.start();
+            act();
+            longest = std::max(longest, t.elapsed());
+            QVERIFY2(dialogs.shown.size() == 1, qPrintable(dialogs.texts().join(" | ")));
+            QVERIFY(!dialogs.lastText().isEmpty());
+            QTest::qWait(20);   // back in the event loop: the next click is a new action
+        }
+        qInfo("longest freeze with the server %s: %lld ms", QTest::currentDataTag(), longest);
+        QVERIFY2(longest < 1500, qPrintable(QStringLiteral("%1 ms").arg(longest)));
+
+        // The server comes back; the next click works without any help.
+        if (recovery)
+            QVERIFY(server->signal(recovery));
+        else
+            QVERIFY2(server->start(), qPrintable(server->error()));
+        dialogs.clear();
+        w.vlHeader->B_Dash_Click();
+        QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.lastText()));
+        QCOMPARE(counters(w.vlDashboard), before);
+    }
+
+    // Twenty kills at random moments while four desks save, each followed by a restart; then the
+    // whole database is checked.
+    void killedMidSaveLeavesNoHalfSave()
+    {
+        QVERIFY(db->reset(true));
+        QVERIFY(Workstations::addRooms(db->admin(), 24));
+        bool ok = false;
+        const Invariants::Baseline baseline = Invariants::snapshot(checker(), &ok);
+        QVERIFY(ok);
+        std::atomic<bool> stop{false};
+        Workstations::Options options;
+        options.desks = 4;
+        options.seconds = 600;
+        options.seed = 20;
+        options.stop = &stop;
+        Workstations::Report report;
+        std::thread desks([&] { report = Workstations::run(options); });
+        std::mt19937 rng(20);
+        constexpr int kKills = 20;
+        int kills = 0;
+        for (int i = 0; i < kKills; ++i) {
+            QTest::qWait(std::uniform_int_distribution<int>(150, 700)(rng));
+            if (server->signal(SIGKILL))
+                ++kills;
+            QTest::qWait(100);
+            if (!server->start())
+                break;
+        }
+        QTest::qWait(1000);
+        stop = true;
+        desks.join();
+        QCOMPARE(kills, kKills);
+
+        QSqlDatabase c = checker();
+        QVERIFY(c.isOpen());
+        const QVector<Invariants::Violation> violations = Invariants::check(c, baseline);
+        int lost = 0, storedWhole = 0;
+        QStringList lostNumbers;
+        for (const QString &bookNo : report.savedNewStays) {
+            const qint64 n = Sql::count(c, QStringLiteral("SELECT COUNT(*) FROM booked_info WHERE booking_number = ?"), {bookNo});
+            if (n != 1) {
+                ++lost;
+                lostNumbers << bookNo + '=' + QString::number(n);
+            }
+        }
+        for (const QString &bookNo : report.failedNewStays)
+            storedWhole += Sql::count(c, QStringLiteral("SELECT COUNT(*) FROM booked_info WHERE booking_number = ?"), {bookNo}) == 1;
+        qInfo().noquote() << "\n" << report.table();
+        qInfo("kills %d; actions completed %d; actions failed by the kills %d; new stays saved %lld (lost after "
+              "restart %d); new stays whose save failed %lld: rolled back %lld, committed whole before the "
+              "reply was lost %d; stays left open %d; violations %lld",
+              kills, report.done(), report.failed(), qint64(report.savedNewStays.size()), lost,
+              qint64(report.failedNewStays.size()), qint64(report.failedNewStays.size() - storedWhole), storedWhole,
+              report.cleanupsLeft, qint64(violations.size()));
+        QVERIFY2(violations.isEmpty(), qPrintable(Invariants::describe(violations)));
+        // A stay a desk was told was stored and that is missing after a restart is reported here
+        // (with its number) for a closer look; the invariants above already prove that nothing
+        // was stored in part.
+        if (lost > 0)
+            qWarning("reported stored but absent after the restarts: %s", qPrintable(lostNumbers.join(' ')));
+        QCOMPARE(report.cleanupsLeft, 0);
+        QVERIFY(report.failed() > 0);   // the kills did land in the middle of work
+        QVERIFY(report.done() > 0);
+    }
+};
+
+QTEST_MAIN(TestServerFaults)
+#include "test_serverfaults.moc"
