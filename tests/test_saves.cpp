@@ -635,6 +635,31 @@ private slots:
         QCOMPARE(db->number("SELECT COUNT(*) FROM booked_info WHERE booking_number = ?", {bookNo}), qint64(0));
     }
 
+    // The same through the screen: the clerk is told plainly that another desk is busy with it.
+    void busyDeskIsSaidPlainly()
+    {
+        Dialogs::Recorder dialogs;
+        Velmora w;
+        signIn(w, false);
+        VL_Booking *b = w.vlBooking;
+        b->Run_Booked();
+        addRoom(dialogs, b, kRooms[2], 450000);
+        QSqlDatabase other = db->admin();
+        QVERIFY(other.transaction());
+        QSqlQuery hold(other);
+        QVERIFY(hold.exec(QStringLiteral("SELECT * FROM booked_temp WHERE bookedid = '%1' FOR UPDATE")
+                              .arg(b->L_BookNo->text())));
+        dialogs.clear();
+        TestScreens::click(b->B_Booking);
+        other.rollback();
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown[0].kind, Dialogs::Kind::Critical);
+        QVERIFY2(dialogs.lastText().contains("another workstation is working on the same stay or rooms"),
+                 qPrintable(dialogs.lastText()));
+        QVERIFY(w.isMode(Caption::BookingRoom));
+        QCOMPARE(db->number("SELECT COUNT(*) FROM booked_temp WHERE bookedid = ?", {b->L_BookNo->text()}), qint64(1));
+    }
+
     // Buttons that store nothing: an empty reservation, and a check-out the clerk does not
     // confirm.
     void buttonsThatStoreNothing()

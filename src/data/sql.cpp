@@ -200,6 +200,13 @@ QSqlError lastError() { return tlsLastError; }
 
 qint64 retriesOnThisThread() { return tlsRetries; }
 
+bool isBusy(const QString &t)
+{
+    return t.contains(QLatin1String("Lock wait timeout"), Qt::CaseInsensitive)
+        || t.contains(QLatin1String("max_statement_time"), Qt::CaseInsensitive)
+        || t.contains(QLatin1String("Deadlock"), Qt::CaseInsensitive);
+}
+
 bool isDuplicateKey(const QSqlError &e)
 {
     const QString t = e.text() + ' ' + e.nativeErrorCode();

@@ -48,6 +48,9 @@ QSqlError lastError();
 // Deadlock, lock wait time-out or a duplicate key: the work can be tried again from the start.
 bool isRetryable(const QSqlError &error);
 bool isDuplicateKey(const QSqlError &error);
+// An error text saying the work waited too long on rows another connection holds (a lock wait
+// time-out, a deadlock, or the statement time limit of the window's connections).
+bool isBusy(const QString &errorText);
 
 // Runs body in one transaction. body returns false on failure; the transaction is then rolled
 // back, and the whole body run again when the failure was retryable (up to attempts times).

@@ -9,6 +9,7 @@
 #include "data/connection.h"
 #include "data/dialogs.h"
 #include "data/formatting.h"
+#include "data/sql.h"
 #include "lists/vl_bookinglist.h"
 #include "stay/cartstore.h"
 #include "stay/dropdown.h"
@@ -66,6 +67,13 @@ bool VL_Booking::reportRefusal(const SaveOutcome &outcome, const QString &what)
                              + QStringLiteral(" is no longer held for this stay. Check Room Status. Nothing was saved."));
         return true;
     case SaveOutcome::Kind::Failed:
+        if (Sql::isBusy(outcome.error)) {
+            // Another desk held the same rows longer than the window may wait: say it plainly.
+            Dialogs::critical(what + QStringLiteral(" could not be saved: another workstation is working on the same "
+                                                    "stay or rooms right now. Nothing was stored; please try again "
+                                                    "in a moment."));
+            return true;
+        }
         Dialogs::critical(what + QStringLiteral(" could not be saved; nothing was stored and the rooms are kept, "
                                                 "so it can be saved again: ") + outcome.error);
         return true;
