@@ -22,7 +22,6 @@ qint64 largest(QSqlDatabase db, const QString &sql, const QVariantList &params =
     return ok ? n : -1;
 }
 
-const QString kSelectCart = QStringLiteral("select * from booked_temp where bookedid = ? ORDER BY booktempid ASC");
 
 }
 
@@ -238,7 +237,7 @@ CartStore::RemoveResult CartStore::removeBookingLine(const QString &bookNo, qint
 
 bool CartStore::clear(const QString &bookNo, QString *error)
 {
-    const SqlRows lines = Sql::select(db, kSelectCart, {bookNo});
+    const SqlRows lines = this->lines(bookNo);
     if (!lines.ok) {
         if (error)
             *error = lines.error;
@@ -319,7 +318,7 @@ int CartStore::copyStoredLines(const QString &bookNo, QString *error)
 
 int CartStore::applyRoomStatus(const QString &bookNo, const QString &code, Rooms rooms)
 {
-    const SqlRows lines = Sql::select(db, kSelectCart, {bookNo});
+    const SqlRows lines = this->lines(bookNo);
     if (!lines.ok)
         return -1;
     int set = 0;
@@ -447,6 +446,8 @@ double CartStore::sum(const QString &bookNo, bool *empty, bool *ok)
         *empty = none;
     return none ? 0.0 : rows.value(0, QStringLiteral("tprice")).toDouble();
 }
+
+SqlRows CartStore::lines(const QString &bookNo) { return Sql::select(db, linesSql(), {bookNo}); }
 
 qint64 CartStore::lineCount(const QString &bookNo)
 {

@@ -143,6 +143,10 @@ public:
     SqlRows breakfast(const QString &idBreak);
     // Sum of the line totals; *empty is set when the cart has no line.
     double sum(const QString &bookNo, bool *empty, bool *ok = nullptr);
+    // Every line of the booking's cart in key order (the order the stay's room lists follow).
+    SqlRows lines(const QString &bookNo);
+    // The statement of lines(), for callers that hand a line query on.
+    static QString linesSql() { return QStringLiteral("select * from booked_temp where bookedid = ? ORDER BY booktempid ASC"); }
     // Number of lines of the booking's cart; -1 on failure.
     qint64 lineCount(const QString &bookNo);
 

@@ -7,7 +7,6 @@
 
 namespace {
 
-const QString kSelectCart = QStringLiteral("select * from booked_temp where bookedid = ? ORDER BY booktempid ASC");
 
 QVariant moment(const QDateTime &m) { return m.isValid() ? QVariant(DateText::dbDateTime(m)) : QVariant(); }
 QVariant momentOf(const SqlRows &rows, int i, const char *column)
@@ -155,7 +154,7 @@ bool StayChanges::reconcileStoredLines(const QString &bookNo, Reconcile mode, Re
     Reconciled local;
     Reconciled &n = counts ? *counts : local;
     n = Reconciled();
-    const SqlRows lines = Sql::select(db, kSelectCart, {bookNo});
+    const SqlRows lines = CartStore(db).lines(bookNo);
     if (!lines.ok)
         return false;
     CartStore cart(db);
@@ -347,7 +346,7 @@ SaveOutcome StayChanges::saveMove(const QString &bookNo)
     QString error;
     const bool ok = Sql::transaction(db, [&]() -> bool {
         out.kind = SaveOutcome::Kind::Failed;
-        const SqlRows lines = Sql::select(db, kSelectCart, {bookNo});
+        const SqlRows lines = CartStore(db).lines(bookNo);
         if (!lines.ok)
             return false;
         if (lines.isEmpty()) {
@@ -439,7 +438,7 @@ SaveOutcome StayChanges::saveExtension(const StayForm &form)
         if (!reconcileStoredLines(form.bookNo, Reconcile::Extension))
             return false;
         // A room taken for the extension is lived in from now on.
-        const SqlRows lines = Sql::select(db, kSelectCart, {form.bookNo});
+        const SqlRows lines = CartStore(db).lines(form.bookNo);
         if (!lines.ok)
             return false;
         for (int i = 0; i < lines.size(); ++i) {
@@ -465,7 +464,7 @@ SaveOutcome StayChanges::checkOut(const StayForm &form)
     const bool ok = Sql::transaction(db, [&]() -> bool {
         out.kind = SaveOutcome::Kind::Failed;
         out.invoice.clear();
-        const SqlRows lines = Sql::select(db, kSelectCart, {form.bookNo});
+        const SqlRows lines = CartStore(db).lines(form.bookNo);
         if (!lines.ok)
             return false;
         if (lines.isEmpty()) {

@@ -8,8 +8,6 @@
 
 namespace {
 
-const QString kSelectCart = QStringLiteral("select * from booked_temp where bookedid = ? ORDER BY booktempid ASC");
-
 QVariant moment(const QDateTime &m) { return m.isValid() ? QVariant(DateText::dbDateTime(m)) : QVariant(); }
 
 // The key the database gave the booking header this transaction inserted.
@@ -22,7 +20,7 @@ QString insertedId(QSqlDatabase db)
 
 bool StaySaves::roomLists(const QString &bookNo, RoomLists *lists)
 {
-    const SqlRows lines = Sql::select(db, kSelectCart, {bookNo});
+    const SqlRows lines = CartStore(db).lines(bookNo);
     if (!lines.ok)
         return false;
     *lists = RoomLists();
@@ -53,8 +51,7 @@ bool StaySaves::writePayment(const QString &bookedId, const StayForm &form, QStr
 
 bool StaySaves::Simpan_BookedRoom(const QString &bookNo)
 {
-    const SqlRows lines = Sql::select(db, QStringLiteral(
-        "SELECT * FROM booked_temp WHERE bookedid = ? ORDER BY booktempid ASC"), {bookNo});
+    const SqlRows lines = CartStore(db).lines(bookNo);
     if (!lines.ok)
         return false;
     for (int i = 0; i < lines.size(); ++i) {
@@ -142,7 +139,7 @@ SaveOutcome StaySaves::saveNew(const StayForm &form, bool checkIn)
         }
         if (checkIn) {
             QString refused;
-            if (!occupyRooms(kSelectCart, out.bookNo, &refused))
+            if (!occupyRooms(CartStore::linesSql(), out.bookNo, &refused))
                 return false;
             if (!refused.isEmpty()) {
                 out.kind = SaveOutcome::Kind::RoomNotHeld;
