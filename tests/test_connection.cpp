@@ -104,6 +104,30 @@ private slots:
         QCOMPARE(db->number(QStringLiteral("SELECT COUNT(*) FROM tbl_reader WHERE id = 'WS-T'")), qint64(0));
     }
 
+    // The connection dies after the work and before the commit (the server or the network went
+    // away at that moment): the transaction reports a failure whose outcome is unknown, never a
+    // success, and the server kept nothing of it.
+    void commitWithoutAnswerIsNotASuccess()
+    {
+        QVERIFY(Connection::OpenConnection2());
+        QSqlDatabase c = Connection::db2();
+        QString error;
+        const bool ok = Sql::transaction(c, [&] {
+            const qint64 id = Sql::scalar(c, QStringLiteral("SELECT CONNECTION_ID()")).toLongLong();
+            return Sql::exec(c, QStringLiteral("INSERT INTO tbl_reader(id,port) VALUES (?,?)"), {"WS-K", "3"}).ok
+                && db->exec(QStringLiteral("KILL %1").arg(id));
+        }, &error);
+        QVERIFY(!ok);
+        QVERIFY2(Sql::isUnconfirmedCommit(error), qPrintable(error));
+        QCOMPARE(db->number(QStringLiteral("SELECT COUNT(*) FROM tbl_reader WHERE id = 'WS-K'")), qint64(0));
+        // A failure inside the work is no unconfirmed commit.
+        QVERIFY(Connection::OpenConnection2());
+        c = Connection::db2();
+        QVERIFY(!Sql::transaction(c, [&] { return Sql::exec(c, QStringLiteral("INSERT INTO no_such_table VALUES (1)")).ok; },
+                                  &error));
+        QVERIFY(!Sql::isUnconfirmedCommit(error));
+    }
+
     void duplicateKeyIsRetried()
     {
         QVERIFY(Connection::OpenConnection2());

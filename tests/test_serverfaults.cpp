@@ -171,11 +171,9 @@ private slots:
               qint64(report.failedNewStays.size()), qint64(report.failedNewStays.size() - storedWhole), storedWhole,
               report.cleanupsLeft, qint64(violations.size()));
         QVERIFY2(violations.isEmpty(), qPrintable(Invariants::describe(violations)));
-        // A stay a desk was told was stored and that is missing after a restart is reported here
-        // (with its number) for a closer look; the invariants above already prove that nothing
-        // was stored in part.
-        if (lost > 0)
-            qWarning("reported stored but absent after the restarts: %s", qPrintable(lostNumbers.join(' ')));
+        // A desk told that a stay was stored must find it after any number of restarts.
+        QVERIFY2(lost == 0, qPrintable(QStringLiteral("reported stored but absent after the restarts: ")
+                                       + lostNumbers.join(' ')));
         QCOMPARE(report.cleanupsLeft, 0);
         QVERIFY(report.failed() > 0);   // the kills did land in the middle of work
         QVERIFY(report.done() > 0);

@@ -224,6 +224,12 @@ bool isRetryable(const QSqlError &e)
         || t.contains(QLatin1String("1969")) || t.contains(QLatin1String("max_statement_time"), Qt::CaseInsensitive);
 }
 
+namespace {
+const char kUnconfirmedCommit[] = "the database did not confirm the commit: ";
+}
+
+bool isUnconfirmedCommit(const QString &errorText) { return errorText.startsWith(QLatin1String(kUnconfirmedCommit)); }
+
 bool transaction(QSqlDatabase db, const std::function<bool()> &body, QString *error, int attempts)
 {
     // A transaction started inside another one on the same connection joins it: committing there
@@ -258,16 +264,23 @@ bool transaction(QSqlDatabase db, const std::function<bool()> &body, QString *er
             break;
         }
         tlsLastError = QSqlError();
+        bool committing = false;
         if (body()) {
             if (db.commit())
                 return true;
             tlsLastError = db.lastError();
+            committing = true;
         }
         const QSqlError failure = tlsLastError;
         db.rollback();
         reason = failure.isValid() ? describe(failure) : QStringLiteral("the change was refused");
-        if (!failure.isValid() || !isRetryable(failure))
+        if (!failure.isValid() || !isRetryable(failure)) {
+            // A refused commit (deadlock, conflict) is retried above; any other failure of the
+            // commit itself leaves its outcome unknown, and the caller must not claim either way.
+            if (committing)
+                reason = QLatin1String(kUnconfirmedCommit) + reason;
             break;
+        }
         if (onWindowThread && spent.elapsed() > kWindowRetryBudgetMs)
             break;
         if (attempt == attempts)

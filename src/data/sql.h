@@ -60,6 +60,9 @@ bool isBusy(const QString &errorText);
 // connection, body simply runs as part of that one.
 bool transaction(QSqlDatabase db, const std::function<bool()> &body, QString *error = nullptr,
                  int attempts = 6);
+// An error text of a transaction whose work was done but whose commit got no answer (the server
+// or the network went away at that moment): it may have been stored or not.
+bool isUnconfirmedCommit(const QString &errorText);
 
 // How many times transactions on this thread have been rolled back and run again so far
 // (load figures read it before and after an operation).

@@ -117,6 +117,9 @@ LineOutcome StayChanges::changeLine(const LineChange &change, const QString &ass
         out.kind = LineOutcome::Kind::Done;
         return true;
     }, &error);
+    // A change whose commit failed (the server went away at that moment) was not made.
+    if (!ok && out.kind == LineOutcome::Kind::Done)
+        out.kind = LineOutcome::Kind::Failed;
     if (!ok && out.kind == LineOutcome::Kind::Failed)
         out.error = error;
     return out;

@@ -53,9 +53,12 @@ struct SaveOutcome {
     QString error;
     bool saved() const { return kind == Kind::Saved; }
     // After the transaction: a failure keeps its reason, and nothing of a stay that was not
-    // stored is handed back.
+    // stored is handed back. A body that finished but whose commit failed (the server went away
+    // at that moment) did not save: only a refusal the body decided on keeps its own kind.
     void settle(bool committed, const QString &transactionError)
     {
+        if (!committed && (kind == Kind::Saved || kind == Kind::EmptyCart))
+            kind = Kind::Failed;
         if (!committed && kind == Kind::Failed)
             error = transactionError;
         if (!saved()) {

@@ -8,6 +8,7 @@
 #include "data/connection.h"
 #include "data/dialogs.h"
 #include "data/formatting.h"
+#include "data/sql.h"
 #include "stay/dropdown.h"
 #include "stay/paymentcalc.h"
 #include "stay/staychanges.h"
@@ -63,6 +64,12 @@ bool VL_Booking::reportLineRefusal(const LineOutcome &outcome, const QString &va
         T_NoR->setFocus();
         return true;
     case LineOutcome::Kind::Failed:
+        if (Sql::isUnconfirmedCommit(outcome.error)) {
+            Dialogs::critical(QStringLiteral("The connection to the database was lost at the moment of changing the room "
+                                             "line: it may or may not have been changed. Close the stay and open it again "
+                                             "to see its rooms as stored."));
+            return true;
+        }
         Dialogs::critical(QStringLiteral("The room line could not be changed; nothing was changed: ") + outcome.error);
         return true;
     }

@@ -67,6 +67,14 @@ bool VL_Booking::reportRefusal(const SaveOutcome &outcome, const QString &what)
                              + QStringLiteral(" is no longer held for this stay. Check Room Status. Nothing was saved."));
         return true;
     case SaveOutcome::Kind::Failed:
+        if (Sql::isUnconfirmedCommit(outcome.error)) {
+            // The connection went at the very moment of storing: either all of it is there or
+            // none of it, and only the list can tell which.
+            Dialogs::critical(what + QStringLiteral(" may not have been saved: the connection to the database was lost "
+                                                    "at the moment of storing it. Look for Booking No. ")
+                              + L_BookNo->text() + QStringLiteral(" in the booking list before saving it again."));
+            return true;
+        }
         if (Sql::isBusy(outcome.error)) {
             // Another desk held the same rows longer than the window may wait: say it plainly.
             Dialogs::critical(what + QStringLiteral(" could not be saved: another workstation is working on the same "

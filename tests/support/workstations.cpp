@@ -88,7 +88,11 @@ public:
             // The next action after a failure begins by reconnecting, and by closing what the
             // failed one left open (the clerk closes the screen again).
             const bool connected = connect();
-            if (connected && closeLeftovers())
+            if (!connected)
+                failure = QStringLiteral("no connection");
+            else if (!closeLeftovers())
+                failure = QStringLiteral("closing what the last action left open: ") + Sql::lastError().text().trimmed();
+            else
                 r = act(a);
             Kind &k = kinds[a];
             k.ms << t.nsecsElapsed() / 1e6;
