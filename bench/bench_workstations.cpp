@@ -73,7 +73,11 @@ int main(int argc, char *argv[])
             "CREATE TRIGGER a7 AFTER DELETE ON booked_room FOR EACH ROW INSERT INTO audit (at, conn, what) "
             "VALUES (NOW(6), CONNECTION_ID(), CONCAT('line- ', OLD.bookedid, ' key ', OLD.booktempid, ' room ', OLD.raid));"
             "CREATE TRIGGER a8 AFTER UPDATE ON booked_info FOR EACH ROW INSERT INTO audit (at, conn, what) "
-            "VALUES (NOW(6), CONNECTION_ID(), CONCAT('stay ', NEW.booking_number, ' ', OLD.bookingstatus, '->', NEW.bookingstatus, ' ', NEW.coments));"));
+            "VALUES (NOW(6), CONNECTION_ID(), CONCAT('stay ', NEW.booking_number, ' ', OLD.bookingstatus, '->', NEW.bookingstatus, ' ', NEW.coments));"
+            "CREATE TRIGGER a9 AFTER INSERT ON booked_info FOR EACH ROW INSERT INTO audit (at, conn, what) "
+            "VALUES (NOW(6), CONNECTION_ID(), CONCAT('stay+ ', NEW.booking_number, ' id ', NEW.bookedid));"
+            "CREATE TRIGGER a10 AFTER DELETE ON booked_info FOR EACH ROW INSERT INTO audit (at, conn, what) "
+            "VALUES (NOW(6), CONNECTION_ID(), CONCAT('stay- ', OLD.booking_number, ' id ', OLD.bookedid));"));
     }
     bool ok = false;
     const Invariants::Baseline baseline = Invariants::snapshot(check, &ok);
@@ -90,6 +94,30 @@ int main(int argc, char *argv[])
     if (!nodes.isEmpty())
         Sql::exec(check, QStringLiteral("SET SESSION wsrep_sync_wait = 15"));
     const QVector<Invariants::Violation> violations = Invariants::check(check, baseline);
+    // Every node must hold the same data: the same checksum of every table the desks write.
+    bool nodesAgree = true;
+    if (!nodes.isEmpty()) {
+        const QStringList tables = {QStringLiteral("booked_info"), QStringLiteral("booked_details"),
+                                    QStringLiteral("booked_room"), QStringLiteral("booked_temp"),
+                                    QStringLiteral("tbl_roomnofloorassign"), QStringLiteral("tbl_guestpayments"),
+                                    QStringLiteral("ledger_posting"), QStringLiteral("tbl_openingbalance")};
+        QStringList first;
+        for (int n = 0; n < options.servers.size(); ++n) {
+            QSqlDatabase node = Connection::openSeparate(QStringLiteral("load_node_%1").arg(n), options.servers[n]);
+            Sql::exec(node, QStringLiteral("SET SESSION wsrep_sync_wait = 15"));
+            QStringList sums;
+            for (const QString &t : tables)
+                sums << Sql::scalar(node, QStringLiteral("SELECT COUNT(*) FROM ") + t).toString() + '/'
+                            + Sql::select(node, QStringLiteral("CHECKSUM TABLE ") + t).text(QStringLiteral("Checksum"));
+            std::printf("node %s: %s\n", qPrintable(nodes[n]), qPrintable(sums.join(' ')));
+            if (n == 0)
+                first = sums;
+            else if (sums != first)
+                nodesAgree = false;
+            node.close();
+        }
+        std::printf("the nodes %s\n", nodesAgree ? "agree" : "DISAGREE");
+    }
     std::printf("stays closed at the end: %s; invariant violations: %d\n",
                 report.cleanupsLeft == 0 ? "all" : qPrintable(QString::number(report.cleanupsLeft) + " left open"),
                 int(violations.size()));
@@ -97,6 +125,15 @@ int main(int argc, char *argv[])
         std::printf("%s\n", qPrintable(Invariants::describe(violations)));
     if (qEnvironmentVariableIsSet("VELMORA_LOAD_HISTORY")) {
         for (const Invariants::Violation &v : violations) {
+            if (v.text.startsWith(QLatin1String("room line without booking"))) {
+                const QString bookNo = v.text.section(QStringLiteral("names booking "), 1).trimmed();
+                const SqlRows audit = Sql::select(check, QStringLiteral(
+                    "SELECT A.at, A.conn, A.what FROM audit A WHERE A.what LIKE CONCAT('%', ?, '%') ORDER BY A.id"), {bookNo});
+                for (int i = 0; i < audit.size(); ++i)
+                    std::printf("    %s c%s %s\n", qPrintable(audit.text(i, "at")), qPrintable(audit.text(i, "conn")),
+                                qPrintable(audit.text(i, "what")));
+                continue;
+            }
             const QString raid = v.text.section(QStringLiteral("(id "), 1).section(')', 0, 0);
             const SqlRows rows = Sql::select(check, QStringLiteral(
                 "SELECT R.bookedid, R.booktempid, I.bookingstatus, I.coments, I.total_room FROM booked_room R "
@@ -113,5 +150,10 @@ int main(int argc, char *argv[])
                             qPrintable(rows.text(i, "total_room")), qPrintable(rows.text(i, "coments")));
         }
     }
-    return violations.isEmpty() && report.cleanupsLeft == 0 ? 0 : 1;
+    if (qEnvironmentVariableIsSet("VELMORA_LOAD_KEEP") && !violations.isEmpty()) {
+        std::printf("database %s kept for a look; press Enter to drop it\n", qPrintable(db.name()));
+        std::fflush(stdout);
+        std::getchar();
+    }
+    return violations.isEmpty() && report.cleanupsLeft == 0 && nodesAgree ? 0 : 1;
 }

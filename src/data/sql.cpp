@@ -1,5 +1,6 @@
 #include "data/sql.h"
 #include "data/connection.h"
+#include <QHash>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QCoreApplication>
@@ -226,6 +227,54 @@ bool isRetryable(const QSqlError &e)
 
 namespace {
 const char kUnconfirmedCommit[] = "the database did not confirm the commit: ";
+
+// A node of a multi-primary cluster (Galera) may abort a transaction whenever a write committed
+// on another node conflicts with it. The abort is meant to reach the client as a deadlock error
+// on its next statement, but when the next thing the driver sends is a command the server does
+// not answer (closing a prepared statement), the error is lost: the work done so far is rolled
+// back and the statements that follow run in a new transaction, which then commits as if it
+// were the whole. On such a server every transaction carries a marker row in a temporary table
+// of the session: taken out again just before the commit, it proves the transaction is still the
+// one that began.
+bool isClusterNode(QSqlDatabase db)
+{
+    thread_local QHash<QString, bool> known;
+    const QString key = db.connectionName() + QLatin1Char('\n') + db.databaseName();
+    auto it = known.constFind(key);
+    if (it != known.constEnd())
+        return *it;
+    QSqlQuery q(db);
+    const bool cluster = q.exec(QStringLiteral("SELECT @@wsrep_on")) && q.next() && q.value(0).toInt() == 1;
+    if (q.lastError().type() == QSqlError::ConnectionError)
+        return false;   // not known yet: asked again on the next transaction
+    known.insert(key, cluster);
+    return cluster;
+}
+
+bool placeMarker(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("INSERT INTO velmora_tx_marker VALUES (1)")))
+        return true;
+    tlsLastError = q.lastError();
+    return false;
+}
+
+// True when the marker this transaction placed is still there (and is removed with the commit).
+bool markerHeld(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("DELETE FROM velmora_tx_marker"))) {
+        tlsLastError = q.lastError();
+        return false;
+    }
+    if (q.numRowsAffected() == 1)
+        return true;
+    // Reported like the deadlock it is, so the whole transaction is run again.
+    tlsLastError = QSqlError(QStringLiteral("Deadlock: the cluster aborted the transaction"), QStringLiteral("1213"),
+                             QSqlError::TransactionError);
+    return false;
+}
 }
 
 bool isUnconfirmedCommit(const QString &errorText) { return errorText.startsWith(QLatin1String(kUnconfirmedCommit)); }
@@ -259,13 +308,22 @@ bool transaction(QSqlDatabase db, const std::function<bool()> &body, QString *er
             reason = QStringLiteral("not connected");
             break;
         }
+        const bool marked = isClusterNode(db);
+        if (marked) {
+            QSqlQuery create(db);
+            if (!create.exec(QStringLiteral(
+                    "CREATE TEMPORARY TABLE IF NOT EXISTS velmora_tx_marker (n INT NOT NULL) ENGINE=InnoDB"))) {
+                reason = describe(create.lastError());
+                break;
+            }
+        }
         if (!db.transaction()) {
             reason = describe(db.lastError());
             break;
         }
         tlsLastError = QSqlError();
         bool committing = false;
-        if (body()) {
+        if ((!marked || placeMarker(db)) && body() && (!marked || markerHeld(db))) {
             if (db.commit())
                 return true;
             tlsLastError = db.lastError();
