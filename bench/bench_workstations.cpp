@@ -88,6 +88,13 @@ int main(int argc, char *argv[])
     std::printf("%d desks, %d s, seed %u, %d rooms, %s\n", options.desks, options.seconds, options.seed,
                 32 + rooms, nodes.isEmpty() ? "one server" : qPrintable(QStringLiteral("nodes ") + nodes.join(',')));
     std::fflush(stdout);
+    // The schema was made on the first node; every node must have applied it before its desks start.
+    for (int n = 0; n < options.servers.size(); ++n) {
+        QSqlDatabase node = Connection::openSeparate(QStringLiteral("load_node_%1").arg(n), options.servers[n]);
+        Sql::exec(node, QStringLiteral("SET SESSION wsrep_sync_wait = 15"));
+        Sql::count(node, QStringLiteral("SELECT COUNT(*) FROM booking_number_claim"));
+        node.close();
+    }
     const Workstations::Report report = Workstations::run(options);
     std::printf("%s", qPrintable(report.table()));
     // On a cluster the check waits until its node has applied everything committed anywhere.
