@@ -432,6 +432,16 @@ private slots:
         // A cart left behind under a number keeps that number out of the draw.
         QVERIFY(db->exec(QStringLiteral("INSERT INTO booked_temp(booktempid, bookedid, raid, roomid) VALUES (900, '00000020', '2', '1')")));
         QCOMPARE(BookingNumbers::next(conn), QStringLiteral("00000021"));
+        // Claims of stored numbers stay for a day (a lagging cluster node must still collide
+        // with them); older ones are cleared by the next draw.
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO booked_info(booking_number, cutomerid) VALUES ('00000030', '1')")));
+        QVERIFY(db->exec(QStringLiteral("UPDATE booking_number_claim SET claimed_at = NOW() - INTERVAL 2 DAY "
+                                        "WHERE booking_number = '00000010'")));
+        QCOMPARE(BookingNumbers::next(conn), QStringLiteral("00000031"));
+        QCOMPARE(db->number(QStringLiteral("SELECT COUNT(*) FROM booking_number_claim WHERE booking_number = '00000010'")),
+                 qint64(0));
+        QCOMPARE(db->number(QStringLiteral("SELECT COUNT(*) FROM booking_number_claim WHERE booking_number = '00000013'")),
+                 qint64(1));
     }
 
     // The look at 1366x768: every frame inside the window, nothing clipped.

@@ -53,11 +53,14 @@ QString next(QSqlDatabase db, QString *error)
                 largest = n;
         }
         drawn = following(largest);
-        // Claims at or below the largest stored number can never be drawn again; drop them so
-        // the claim table stays a handful of rows.
+        // Claims at or below the largest stored number are not needed on this server once the
+        // stays are stored, but they are kept for a day: on a cluster, a node that has not yet
+        // applied a stay stored on another node would otherwise draw its number again, and only
+        // the claim's key makes the two draws collide. Older ones are dropped so the table stays
+        // a day's worth of rows.
         if (!largestStored.isEmpty()
-            && !Sql::exec(db, QStringLiteral("DELETE FROM booking_number_claim WHERE booking_number <= ?"),
-                          {largestStored}).ok)
+            && !Sql::exec(db, QStringLiteral("DELETE FROM booking_number_claim WHERE booking_number <= ? AND claimed_at < ?"),
+                          {largestStored, DateText::dbDateTime(Clock::now().addDays(-1))}).ok)
             return false;
         return Sql::exec(db, QStringLiteral("INSERT INTO booking_number_claim (booking_number, claimed_at) VALUES (?, ?)"),
                          {drawn, DateText::dbDateTime(Clock::now())}).ok;
