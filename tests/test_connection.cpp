@@ -128,6 +128,39 @@ private slots:
         QVERIFY(!Sql::isUnconfirmedCommit(error));
     }
 
+    // A transaction cut in two under the program's feet (a cluster node aborting it without a word:
+    // what was done is rolled back, the statements after run in a new transaction) must not
+    // commit its second half as if it were the whole. The cut is made here by a rollback sent in
+    // the middle of the work.
+    void transactionCutInTwoIsRunAgain_data()
+    {
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("with the marker: run again whole") << true;
+        QTest::newRow("without it: the half is committed") << false;
+    }
+    void transactionCutInTwoIsRunAgain()
+    {
+        QFETCH(bool, marked);
+        QVERIFY(Connection::OpenConnection2());
+        QSqlDatabase c = Connection::db2();
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM tbl_reader WHERE id LIKE 'WS-C%'")));
+        Sql::markEveryTransaction(marked);
+        int attempts = 0;
+        const bool ok = Sql::transaction(c, [&] {
+            ++attempts;
+            if (!Sql::exec(c, QStringLiteral("INSERT INTO tbl_reader(id,port) VALUES (?,?)"), {"WS-C1", "1"}).ok)
+                return false;
+            if (attempts == 1 && !Sql::exec(c, QStringLiteral("ROLLBACK")).ok)
+                return false;
+            return Sql::exec(c, QStringLiteral("INSERT INTO tbl_reader(id,port) VALUES (?,?)"), {"WS-C2", "2"}).ok;
+        });
+        Sql::markEveryTransaction(false);
+        QVERIFY(ok);
+        QCOMPARE(attempts, marked ? 2 : 1);
+        QCOMPARE(db->number(QStringLiteral("SELECT COUNT(*) FROM tbl_reader WHERE id = 'WS-C1'")), qint64(marked ? 1 : 0));
+        QCOMPARE(db->number(QStringLiteral("SELECT COUNT(*) FROM tbl_reader WHERE id = 'WS-C2'")), qint64(1));
+    }
+
     void duplicateKeyIsRetried()
     {
         QVERIFY(Connection::OpenConnection2());

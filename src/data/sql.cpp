@@ -1,6 +1,7 @@
 #include "data/sql.h"
 #include "data/connection.h"
 #include <QHash>
+#include <atomic>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QCoreApplication>
@@ -236,8 +237,12 @@ const char kUnconfirmedCommit[] = "the database did not confirm the commit: ";
 // were the whole. On such a server every transaction carries a marker row in a temporary table
 // of the session: taken out again just before the commit, it proves the transaction is still the
 // one that began.
+std::atomic<bool> markAlways{false};
+
 bool isClusterNode(QSqlDatabase db)
 {
+    if (markAlways)
+        return true;
     thread_local QHash<QString, bool> known;
     const QString key = db.connectionName() + QLatin1Char('\n') + db.databaseName();
     auto it = known.constFind(key);
@@ -276,6 +281,8 @@ bool markerHeld(QSqlDatabase db)
     return false;
 }
 }
+
+void markEveryTransaction(bool on) { markAlways = on; }
 
 bool isUnconfirmedCommit(const QString &errorText) { return errorText.startsWith(QLatin1String(kUnconfirmedCommit)); }
 

@@ -60,6 +60,10 @@ bool isBusy(const QString &errorText);
 // connection, body simply runs as part of that one.
 bool transaction(QSqlDatabase db, const std::function<bool()> &body, QString *error = nullptr,
                  int attempts = 6);
+// Transactions on a cluster node carry a marker that proves, at commit, that no silent abort cut
+// them in two (see sql.cpp). Cluster nodes are found by themselves; this turns the marker on for
+// every server too (a test can then cut a transaction on a single server).
+void markEveryTransaction(bool on);
 // An error text of a transaction whose work was done but whose commit got no answer (the server
 // or the network went away at that moment): it may have been stored or not.
 bool isUnconfirmedCommit(const QString &errorText);
