@@ -95,16 +95,22 @@ private slots:
         QTest::newRow("none") << "" << "0001";
         QTest::newRow("0041") << "0041" << "0042";
         QTest::newRow("0099") << "0099" << "0100";
-        QTest::newRow("longer number keeps its last four") << "C20410" << "0411";
-        QTest::newRow("9999 wraps") << "9999" << "0000";
+        QTest::newRow("a prefix is dropped, the number goes on") << "C20410" << "20411";
+        // Past four digits the number grows instead of wrapping to a 0000 taken again and again;
+        // as text 9999 sorts after 10000, so the newest guest's number counts as well.
+        QTest::newRow("after 9999") << "9999" << "10000";
+        QTest::newRow("five digits stored after 9999") << "9999,10000" << "10001";
+        QTest::newRow("two hundred thousand guests") << "9999,200000" << "200001";
     }
     void guestNumberFollowsTheLargest()
     {
         QFETCH(QString, largest);
         QFETCH(QString, next);
-        if (!largest.isEmpty())
-            QVERIFY(db->exec(QStringLiteral("INSERT INTO customerinfo(customernumber,firstname,cust_phone) VALUES (?,?,?)"),
-                             {largest, QStringLiteral("Mr Old"), QStringLiteral("0800")}));
+        if (!largest.isEmpty()) {
+            for (const QString &number : largest.split(','))
+                QVERIFY(db->exec(QStringLiteral("INSERT INTO customerinfo(customernumber,firstname,cust_phone) VALUES (?,?,?)"),
+                                 {number, QStringLiteral("Mr Old"), QStringLiteral("0800")}));
+        }
         QVERIFY(Connection::OpenConnection2());
         QCOMPARE(CustomerStore(Connection::db2()).nextNumber(), next);
     }

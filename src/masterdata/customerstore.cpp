@@ -5,6 +5,8 @@ namespace {
 const QString kLargestNumber = QStringLiteral(
     "select * from customerinfo Where customernumber In(Select Max(customernumber)From customerinfo) "
     "ORDER BY customerid ASC");
+const QString kNewestNumber = QStringLiteral(
+    "SELECT customernumber FROM customerinfo WHERE customerid = (SELECT MAX(customerid) FROM customerinfo)");
 const QString kByPhone = QStringLiteral("select * from customerinfo where cust_phone = ? ORDER BY customerid ASC");
 const QString kByNumber = QStringLiteral("select * from customerinfo where customernumber = ? ORDER BY customerid ASC");
 const QString kInsert = QStringLiteral(
@@ -12,12 +14,25 @@ const QString kInsert = QStringLiteral(
     "VALUES (?,?,?,?, ?, ?,MD5(?),?)");
 }
 
+namespace {
+// The number a guest number ends in ("0041" 41, "C20410" 20410); 0 when it ends in no digit.
+qint64 trailingNumber(const QString &number)
+{
+    int start = int(number.size());
+    while (start > 0 && number.at(start - 1).isDigit())
+        --start;
+    return number.mid(start).left(18).toLongLong();
+}
+}
+
 QString CustomerStore::numberAfter(const QString &largest)
 {
     if (largest.isEmpty())
         return QStringLiteral("0001");
-    const int next = largest.right(4).toInt() + 1;
-    return (QStringLiteral("0000") + QString::number(next)).right(4);
+    // Four digits with leading zeros while four suffice; the guest after 9999 is 10000 rather
+    // than 0000, which would be taken again and again by every later registration.
+    const QString next = QString::number(trailingNumber(largest) + 1);
+    return next.size() < 4 ? (QStringLiteral("0000") + next).right(4) : next;
 }
 
 QString CustomerStore::properFirstName(const QString &name)
@@ -36,12 +51,19 @@ QString CustomerStore::storedName(const QString &title, const QString &firstName
 QString CustomerStore::nextNumber(QString *error) const
 {
     const SqlRows rows = Sql::select(db, kLargestNumber);
-    if (!rows.ok) {
+    // As text "9999" sorts after "10000": the newest guest's number (by key) is read too, and
+    // the larger of the two counts. Both are single index look-ups.
+    const SqlRows newest = rows.ok ? Sql::select(db, kNewestNumber) : rows;
+    if (!rows.ok || !newest.ok) {
         if (error)
-            *error = rows.error;
+            *error = rows.ok ? newest.error : rows.error;
         return QString();
     }
-    return numberAfter(rows.isEmpty() ? QString() : rows.text(QStringLiteral("customernumber")));
+    QString largest = rows.isEmpty() ? QString() : rows.text(QStringLiteral("customernumber"));
+    const QString latest = newest.isEmpty() ? QString() : newest.text(QStringLiteral("customernumber"));
+    if (trailingNumber(latest) > trailingNumber(largest))
+        largest = latest;
+    return numberAfter(largest);
 }
 
 bool CustomerStore::phoneInUse(const QString &phone, QString *error) const
