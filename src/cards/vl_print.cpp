@@ -84,8 +84,10 @@ QWidget *VL_Print::buildDetails()
         l->setFont(f);
         return l;
     };
-    auto button = [](const char *name, const char *icon, const QString &tip, QWidget *parent) {
-        auto *b = new QPushButton(parent);
+    // Each card button says what it does: these are rare, weighty actions a clerk must not
+    // guess at from an icon.
+    auto button = [](const char *name, const char *icon, const QString &text, const QString &tip, QWidget *parent) {
+        auto *b = new QPushButton(text, parent);
         b->setObjectName(QString::fromLatin1(name));
         b->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QString::fromLatin1(icon))));
         b->setIconSize(QSize(22, 22));
@@ -118,13 +120,13 @@ QWidget *VL_Print::buildDetails()
     L_ComPort->setObjectName(QStringLiteral("L_ComPort"));
     L_ComPort->setProperty("muted", true);
 
-    B_Search = button("B_Search", "search", QStringLiteral("Read the card on the encoder"), FR_Details);
-    B_Card = button("B_Card", "card", QStringLiteral("Write the card for this room"), FR_Details);
+    B_Search = button("B_Search", "search", QStringLiteral("Read Card"), QStringLiteral("Read the card on the encoder"), FR_Details);
+    B_Card = button("B_Card", "card", QStringLiteral("Write Card"), QStringLiteral("Write the card for this room"), FR_Details);
     B_Card->setProperty("primary", true);
     B_Card->setIcon(QIcon(QStringLiteral(":/icons/card-light.svg")));
-    B_Delete = button("B_Delete", "delete-light", QStringLiteral("Erase the card of this room"), FR_Details);
+    B_Delete = button("B_Delete", "delete-light", QStringLiteral("Erase Card"), QStringLiteral("Erase the card of this room"), FR_Details);
     B_Delete->setProperty("danger", true);
-    B_Cetak = button("B_Cetak", "print", QStringLiteral("Export the invoice workbook"), FR_Details);
+    B_Cetak = button("B_Cetak", "print", QStringLiteral("Invoice"), QStringLiteral("Export the invoice workbook"), FR_Details);
     B_Card->hide();
     B_Delete->hide();
 
