@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -490,6 +491,16 @@ void VL_Booking::buildLayout()
     B_AddRoom->hide();
     L_Chose->hide();
     Fr_Chose->hide();
+
+    // Number boxes take what a number is written with and nothing else, however it arrives: the key
+    // filter stops typed letters, these stop pasted ones. A money box also takes back the money
+    // text the screen shows in it ("Rp 1,250,000.00"). People in a room are at most three digits,
+    // well inside the columns that keep them; a longer paste is refused whole, not cut.
+    const QRegularExpression money(QStringLiteral("(Rp ?)?-?[0-9,]*(\\.[0-9]*)?"));
+    for (QLineEdit *n : {T_Adul, T_Chil})
+        n->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), n));
+    for (QLineEdit *m : {T_Charge, T_Disc, T_NomDisc, T_Bayar})
+        m->setValidator(new QRegularExpressionValidator(money, m));
 
     // Tab follows the screen: dates, guest, room, payment, cart, finishing buttons.
     const QList<QWidget *> order = {T_TglIn, T_TimeIn, T_TglOut, T_TimeOut, B_Ref, T_Remaks, T_Day, Sel_Eks,
