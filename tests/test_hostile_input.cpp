@@ -462,7 +462,8 @@ private slots:
         };
         for (const Box &box : boxes) {
             QList<Hostile> values = hostileTexts();
-            values << Hostile{QStringLiteral("one beyond the column"), box.tooLong};
+            values << Hostile{QStringLiteral("one beyond the column"), box.tooLong}
+                   << Hostile{QStringLiteral("70,000 characters"), QString(70000, QLatin1Char('r'))};
             for (const Hostile &v : values) {
                 QVERIFY(db->exec(QStringLiteral("DELETE FROM booked_temp")));
                 QVERIFY(db->exec(QStringLiteral("UPDATE tbl_roomnofloorassign SET status = '1' WHERE roomassignid = 2")));
@@ -470,6 +471,9 @@ private slots:
                 const QString bookNo = walkIn(w, dialogs, box.box, v.text);
                 const QString typed = box.box->text();
                 const QString name = QStringLiteral("VL_Booking.") + box.box->objectName();
+                // The box itself cuts nothing: what it can not keep is left to the save to refuse.
+                if (typed != v.text)
+                    problem(name, v, QStringLiteral("the box kept %1 of %2 characters").arg(typed.size()).arg(v.text.size()));
                 noneBroken(dialogs, name, v);
                 for (const char *n : {"T_Adul", "T_Chil", "T_Charge", "T_Disc", "T_NomDisc", "T_Bayar"})
                     figures().boxes << QStringLiteral("VL_Booking.") + n;

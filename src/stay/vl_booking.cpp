@@ -23,6 +23,7 @@
 #include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace {
 
@@ -501,6 +502,11 @@ void VL_Booking::buildLayout()
         n->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), n));
     for (QLineEdit *m : {T_Charge, T_Disc, T_NomDisc, T_Bayar})
         m->setValidator(new QRegularExpressionValidator(money, m));
+    // The remarks boxes take a paste of any length (a line edit keeps 32767 characters unless told
+    // otherwise, and would drop the rest without a word): what its column can not keep is refused
+    // by the save, which names the field and its limit.
+    for (QLineEdit *t : {T_Remaks, T_Note})
+        t->setMaxLength(std::numeric_limits<int>::max());
 
     // Tab follows the screen: dates, guest, room, payment, cart, finishing buttons.
     const QList<QWidget *> order = {T_TglIn, T_TimeIn, T_TglOut, T_TimeOut, B_Ref, T_Remaks, T_Day, Sel_Eks,
