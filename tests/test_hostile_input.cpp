@@ -30,6 +30,7 @@
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
 
@@ -311,7 +312,8 @@ private slots:
                 paste(w.vlLogin->T_Email, email);
                 paste(w.vlLogin->T_Pass, password);
                 TestScreens::click(w.vlLogin->B_Login);
-                noneBroken(dialogs, QStringLiteral("T_Email + T_Pass"), v);
+                noneBroken(dialogs, QStringLiteral("VL_Login.T_Email"), v);
+                figures().boxes << QStringLiteral("VL_Login.T_Pass");
                 const bool right = password == v.text;
                 const QString expected = !fits ? QStringLiteral("Email yang anda masukkan tidak terdaftar")
                     : right ? QString() : QStringLiteral("Password yang anda masukkan Salah!!");
@@ -361,7 +363,7 @@ private slots:
             dialogs.answer(true);    // the data is correct
             dialogs.answer(false);   // not copied to the stay
             TestScreens::click(c->B_Simpan);
-            noneBroken(dialogs, QStringLiteral("VL_Customer"), v);
+            noneBroken(dialogs, QStringLiteral("VL_Customer.T_First"), v);
             for (const char *box : {"T_First", "T_Last", "T_Type", "T_Email", "T_Hp", "T_Id"})
                 figures().boxes << QStringLiteral("VL_Customer.") + box;
             if (first.contains(QChar(0))) {
@@ -665,19 +667,30 @@ private slots:
         }
     }
 
-    // The pending payment panel's paid amount takes a number and nothing else.
-    void pendingPaymentBox()
+    // The pending payment panel's paid amount and the extension's count take a number and
+    // nothing else.
+    void otherNumberBoxes()
     {
         Dialogs::Recorder dialogs;
         Velmora w;
         showSignedIn(w);
+        QSpinBox *count = w.vlBooking->Sel_Eks;
+        QLineEdit *countText = count->findChild<QLineEdit *>();
+        QVERIFY(countText);
         for (const Hostile &v : hostileTexts()) {
             paste(w.vlPending->T_Bayar, v.text);
-            figures().boxes << QStringLiteral("VL_Pending.T_Bayar");
+            figures().boxes << QStringLiteral("VL_Pending.T_Bayar") << QStringLiteral("VL_Booking.Sel_Eks");
             figures().values << v.name;
             if (!isNumberText(w.vlPending->T_Bayar->text()))
                 problem(QStringLiteral("VL_Pending.T_Bayar"), v, QStringLiteral("took \"%1\"").arg(w.vlPending->T_Bayar->text().left(40)));
+            count->setValue(3);
+            countText->selectAll();
+            countText->insert(v.text);
+            count->interpretText();
+            if (count->value() != 3 || countText->text() != QLatin1String("3"))
+                problem(QStringLiteral("VL_Booking.Sel_Eks"), v, QStringLiteral("holds \"%1\"").arg(countText->text().left(40)));
         }
+        QVERIFY(dialogs.shown.isEmpty());
     }
 };
 

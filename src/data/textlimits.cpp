@@ -70,12 +70,6 @@ qint64 characterCount(const QString &text)
 
 }
 
-int characters(QSqlDatabase db, const QString &table, const QString &column)
-{
-    const Size s = sizesOf(db, table).value(column.toLower());
-    return int(qMin<qint64>(s.characters, INT_MAX));
-}
-
 bool fits(QSqlDatabase db, const QString &table, const QString &column, const QString &text)
 {
     const Sizes sizes = sizesOf(db, table);

@@ -25,11 +25,10 @@ struct Refusal {
     bool any() const { return !caption.isEmpty(); }
 };
 
-// Characters the column holds; 0 when that is not known (no such column, not a text column, or
-// the sizes could not be read: the session's strict mode then still refuses rather than cuts).
-int characters(QSqlDatabase db, const QString &table, const QString &column);
 // Whether text fits the column: no more characters than it holds, and no more bytes (a TEXT
-// column is limited in bytes, and a character may take up to four of them).
+// column is limited in bytes, and a character may take up to four of them). A column whose size
+// is not known (not a text column, or the sizes could not be read) takes it: the session's strict
+// mode then still refuses rather than cuts.
 bool fits(QSqlDatabase db, const QString &table, const QString &column, const QString &text);
 // The first field that does not fit, in the order given. A text holding a NUL character does not
 // fit anywhere: the server keeps it, but the connection reads the text back only up to it, so the
