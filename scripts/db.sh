@@ -19,7 +19,9 @@ client() { mariadb --no-defaults --protocol=socket --socket="$SOCK" -uroot "$@";
 case "$cmd" in
   start)
     port="${3:?port}"
-    mkdir -p "$DATA"
+    # The server keeps its temporary tables in a folder of its own, out of the reach of whatever
+    # else on the machine tidies the shared /tmp.
+    mkdir -p "$DATA" "$DATA/tmp"
     if [ ! -d "$DATA/db/mysql" ]; then
       mariadb-install-db --no-defaults --datadir="$DATA/db" --user="$RUN_AS" \
         --auth-root-authentication-method=socket --skip-test-db >"$DATA/install.log" 2>&1
@@ -38,7 +40,7 @@ case "$cmd" in
     fi
     setsid mariadbd --no-defaults --datadir="$DATA/db" --socket="$SOCK" --pid-file="$DATA/mysqld.pid" \
       --port="$port" --bind-address=127.0.0.1 --skip-name-resolve --user="$RUN_AS" \
-      --log-error="$DATA/error.log" --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
+      --log-error="$DATA/error.log" --tmpdir="$DATA/tmp" --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
       --innodb-buffer-pool-size=256M --max-connections=500 ${extra[@]+"${extra[@]}"} >/dev/null 2>&1 &
     for _ in $(seq 1 120); do
       if client -e "SELECT 1" >/dev/null 2>&1; then exit 0; fi

@@ -16,7 +16,7 @@ QString filterClause(const QString &filter, QVariantList &params)
     const QString text = filter.trimmed();
     if (text.isEmpty())
         return QString();
-    const QString like = QStringLiteral("%") + text + QStringLiteral("%");
+    const QString like = Sql::likeAnywhere(text);
     params << like << like;
     return QStringLiteral("AND (B.roomtype LIKE ? OR A.room_no LIKE ?) ");
 }

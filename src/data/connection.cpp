@@ -44,6 +44,13 @@ const char *kWorkerTimeouts = ";CONN_TIMEOUT=5;READ_TIMEOUT=10;WRITE_TIMEOUT=10"
 // server itself with an error, so only a server that is really gone runs into the time-out.
 const char *kWindowSession = "SET SESSION innodb_lock_wait_timeout = 1, max_statement_time = 0.9";
 const char *kWorkerSession = "SET SESSION innodb_lock_wait_timeout = 5";
+// Whatever the server's own setting, this program's sessions refuse a value that does not fit its
+// column instead of storing it cut (a server that is not strict cuts text with only a warning;
+// the screens check lengths first and say which field is too long, this is the last guard), and
+// keep the backslash as the escape character of a search pattern (Sql::likeAnywhere relies on
+// it). Only this program's own sessions are changed; other programs sharing the server keep theirs.
+const char *kSessionMode =
+    "SET SESSION sql_mode = CONCAT(REPLACE(@@SESSION.sql_mode, 'NO_BACKSLASH_ESCAPES', ''), ',STRICT_TRANS_TABLES')";
 // A check of a kept connection that took this long met a server that does not answer.
 constexpr qint64 kSilentMs = 500;
 
@@ -123,7 +130,7 @@ bool openNamed(const char *name, QString &lastString, bool showFailure)
         lastString = conn;
         if (db.open()) {
             QSqlQuery q(db);
-            if (q.exec(QLatin1String(kWindowSession)))
+            if (q.exec(QLatin1String(kWindowSession)) && q.exec(QLatin1String(kSessionMode)))
                 return true;
             db.close();
         }
@@ -201,7 +208,7 @@ QSqlDatabase openSeparate(const QString &connectionName, const QString &server)
     if (!db.open())
         return QSqlDatabase();
     QSqlQuery q(db);
-    if (!q.exec(QLatin1String(kWorkerSession))) {
+    if (!q.exec(QLatin1String(kWorkerSession)) || !q.exec(QLatin1String(kSessionMode))) {
         db.close();
         return QSqlDatabase();
     }

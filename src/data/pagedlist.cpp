@@ -182,7 +182,7 @@ QString limitClause(int pageNo, int pageSize)
 }
 QVariantList searchParams(const QString &text)
 {
-    return {text, text, QStringLiteral("%") + text + QStringLiteral("%")};
+    return {text, text, Sql::likeAnywhere(text)};
 }
 QString pageLabel(int pageNo, int pageCount)
 {

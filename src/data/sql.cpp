@@ -76,6 +76,13 @@ QString literal(const QVariant &v)
 
 }
 
+QString likeAnywhere(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
 QString bindInline(const QString &sql, const QVariantList &params)
 {
     QString out;

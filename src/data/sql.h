@@ -40,6 +40,12 @@ QVariant scalar(QSqlDatabase db, const QString &sql, const QVariantList &params 
 // A COUNT(*) statement's number; -1 when it fails.
 qint64 count(QSqlDatabase db, const QString &sql, const QVariantList &params = {});
 
+// The value of a "LIKE ?" marker that finds text anywhere in a column. The clerk's "%" and "_"
+// stay wildcards, as the searches have always treated them; a backslash is the server's escape
+// character in a pattern, so it is doubled to be searched for as typed (a name ending in one
+// would otherwise never be found by its own text).
+QString likeAnywhere(const QString &text);
+
 // The statement text with each "?" marker replaced by its value as a safe literal.
 QString bindInline(const QString &sql, const QVariantList &params);
 

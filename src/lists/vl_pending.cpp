@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
+#include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -122,6 +123,9 @@ QWidget *VL_Pending::buildPaymentPanel()
     T_Bayar->setObjectName(QStringLiteral("T_Bayar"));
     T_Bayar->installEventFilter(this);
     T_Bayar->setMinimumWidth(150);
+    // A money box: digits, or the money text the screen shows in it; pasted letters never arrive.
+    T_Bayar->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("(Rp ?)?-?[0-9,]*(\\.[0-9]*)?")), T_Bayar));
 
     auto *balanceFrame = new QFrame(Fr_Payment);
     balanceFrame->setObjectName(QStringLiteral("Fr_Balance"));

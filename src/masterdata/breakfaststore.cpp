@@ -1,4 +1,5 @@
 #include "masterdata/breakfaststore.h"
+#include "data/textlimits.h"
 
 SqlRows BreakfastStore::all() const
 {
@@ -7,10 +8,19 @@ SqlRows BreakfastStore::all() const
 
 SqlRows BreakfastStore::search(const QString &text) const
 {
-    const QString pattern = QStringLiteral("%") + text + QStringLiteral("%");
+    const QString pattern = Sql::likeAnywhere(text);
     return Sql::select(db, QStringLiteral("select * from break_price where namapaket like ? or harga like ? "
                                           "ORDER BY idbreak ASC "),
                        {pattern, pattern});
+}
+
+QString BreakfastStore::textRefusal(const QString &name, const QString &price) const
+{
+    const QString table = QStringLiteral("break_price");
+    const TextLimits::Refusal r = TextLimits::firstTooLong(db, {
+        {table, QStringLiteral("namapaket"), QStringLiteral("Pack Name"), name},
+        {table, QStringLiteral("harga"), QStringLiteral("Price"), price}});
+    return r.any() ? TextLimits::message(r) : QString();
 }
 
 Sql::Result BreakfastStore::add(const QString &name, const QString &price) const

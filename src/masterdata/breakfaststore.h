@@ -13,6 +13,9 @@ public:
     // The packages whose name or price contains the text.
     SqlRows search(const QString &text) const;
 
+    // What the clerk is told when the name can not be stored as typed (too long for its column, or
+    // holding a NUL character); "" when it can.
+    QString textRefusal(const QString &name, const QString &price) const;
     // The new package's row is made by the database (it assigns idbreak).
     Sql::Result add(const QString &name, const QString &price) const;
     // rowsAffected 0: the package is gone (another workstation deleted it).

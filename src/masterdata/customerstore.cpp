@@ -1,5 +1,6 @@
 #include "masterdata/customerstore.h"
 #include "data/formatting.h"
+#include "data/textlimits.h"
 
 namespace {
 const QString kLargestNumber = QStringLiteral(
@@ -93,6 +94,18 @@ QString CustomerStore::insert(const NewGuest &guest, const QDate &signupDate, QS
         return QString();
     }
     return number;
+}
+
+QString CustomerStore::textRefusal(const NewGuest &guest) const
+{
+    const QString table = QStringLiteral("customerinfo");
+    const TextLimits::Refusal r = TextLimits::firstTooLong(db, {
+        {table, QStringLiteral("firstname"), QStringLiteral("First Name"), storedName(guest.title, guest.firstName)},
+        {table, QStringLiteral("lastname"), QStringLiteral("Last Name"), guest.lastName},
+        {table, QStringLiteral("cust_phone"), QStringLiteral("Mobile No."), guest.phone},
+        {table, QStringLiteral("pitype"), QStringLiteral("Identity Type"), guest.idType},
+        {table, QStringLiteral("pid"), QStringLiteral("ID #"), guest.idNumber}});
+    return r.any() ? TextLimits::message(r) : QString();
 }
 
 SqlRows CustomerStore::byNumber(const QString &number) const

@@ -27,6 +27,10 @@ public:
     // What the firstname column holds: title, one blank, first name.
     static QString storedName(const QString &title, const QString &firstName);
 
+    // What the clerk is told when a text of the guest can not be stored as typed (too long for its
+    // column, or holding a NUL character), naming the first such field; "" when all can.
+    QString textRefusal(const NewGuest &guest) const;
+
     // The next guest number as it stands now; "" (with *error) when the table can not be read.
     QString nextNumber(QString *error = nullptr) const;
     // Whether another guest already has this mobile number; *error set when the check failed.

@@ -271,6 +271,12 @@ void VL_Add::B_AddRoom_Click()
         return;
     }
     BreakfastStore store(Connection::db2());
+    const QString refused = store.textRefusal(T_Name->text(), T_Price->text());
+    if (!refused.isEmpty()) {
+        Dialogs::critical(refused);
+        T_Name->setFocus();
+        return;
+    }
     if (!L_Id->text().isEmpty()) {
         const Sql::Result r = store.update(L_Id->text(), T_Name->text(), T_Price->text());
         if (!r.ok) {

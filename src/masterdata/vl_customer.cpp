@@ -245,11 +245,34 @@ void VL_Customer::B_Simpan_Click()
         refuse(QStringLiteral("ID # Can't be Empty"), T_Id);
         return;
     }
+    CustomerStore store(Connection::db2());
+    {
+        // A text the guest's row can not keep as typed is refused before anything is asked.
+        NewGuest typed;
+        typed.title = T_Tittle->currentText();
+        typed.firstName = CustomerStore::properFirstName(T_First->text());
+        typed.lastName = T_Last->text();
+        typed.idType = T_Type->text();
+        typed.idNumber = T_Id->text();
+        typed.phone = T_Hp->text();
+        const QString refused = store.textRefusal(typed);
+        if (!refused.isEmpty()) {
+            const QList<QPair<QString, QLineEdit *>> boxes = {{QStringLiteral("First Name"), T_First},
+                {QStringLiteral("Last Name"), T_Last}, {QStringLiteral("Mobile No."), T_Hp},
+                {QStringLiteral("Identity Type"), T_Type}, {QStringLiteral("ID #"), T_Id}};
+            QLineEdit *field = T_First;
+            for (const auto &b : boxes) {
+                if (refused.startsWith(b.first + QLatin1Char(' ')))
+                    field = b.second;
+            }
+            refuse(refused, field);
+            return;
+        }
+    }
     if (!Dialogs::question(QStringLiteral("Are you sure that the Customer Data with the Name ") + T_First->text()
                            + QStringLiteral(" is correct?")))
         return;
 
-    CustomerStore store(Connection::db2());
     QString error;
     const bool inUse = store.phoneInUse(T_Hp->text(), &error);
     if (!error.isEmpty()) {

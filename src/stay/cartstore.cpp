@@ -381,7 +381,7 @@ CartPage CartStore::page(const QString &bookNo, const QString &search, int pageN
     QVariantList params{bookNo};
     if (!search.trimmed().isEmpty()) {
         filter = QStringLiteral("AND (B.roomtype LIKE ? OR A.room_no LIKE ?) ");
-        const QString like = QStringLiteral("%") + search + QStringLiteral("%");
+        const QString like = Sql::likeAnywhere(search);
         params << like << like;
     }
     const QString from = QStringLiteral("FROM booked_temp AS A JOIN roomdetails AS B ON B.roomid = A.roomid "

@@ -18,7 +18,7 @@ SqlRows GuestLookup::byPhone(QSqlDatabase db, const QString &digits)
                                       "JOIN customerinfo AS C ON C.customerid = K.customerid "
                                       "ORDER BY C.cust_phone ASC, C.customerid ASC")
                            .arg(shown + 1),
-                       {QStringLiteral("%") + digits + QStringLiteral("%")});
+                       {Sql::likeAnywhere(digits)});
 }
 
 int GuestLookup::typingPause() { return pauseMs; }

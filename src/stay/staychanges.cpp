@@ -463,6 +463,8 @@ SaveOutcome StayChanges::checkOut(const StayForm &form)
 {
     SaveOutcome out;
     out.bookNo = form.bookNo;
+    if (StaySaves::textsTooLong(db, form, StaySaves::Texts::CheckOut, &out))
+        return out;
     QString error;
     const bool ok = Sql::transaction(db, [&]() -> bool {
         out.kind = SaveOutcome::Kind::Failed;

@@ -2,6 +2,7 @@
 #include "data/formatting.h"
 #include "data/sql.h"
 #include "data/status.h"
+#include "data/textlimits.h"
 #include "stay/bookingnumbers.h"
 #include "stay/cartstore.h"
 #include "stay/ledger.h"
@@ -107,10 +108,41 @@ bool StaySaves::occupyRooms(const QString &linesSql, const QString &bookNo, QStr
     return true;
 }
 
+bool StaySaves::textsTooLong(QSqlDatabase db, const StayForm &form, Texts which, SaveOutcome *out)
+{
+    const QString remarks = QStringLiteral("Remarks");
+    const QString note = QStringLiteral("Service Remarks");
+    const QString guest = QStringLiteral("Guest Name");
+    QList<TextLimits::Field> fields;
+    switch (which) {
+    case Texts::NewStay:
+        fields = {{QStringLiteral("booked_info"), QStringLiteral("full_guest_name"), guest, form.guestName},
+                  {QStringLiteral("booked_details"), QStringLiteral("remarks"), remarks, form.remarks},
+                  {QStringLiteral("booked_details"), QStringLiteral("advance_remarks"), note, form.note}};
+        break;
+    case Texts::Arrival:
+        fields = {{QStringLiteral("booked_details"), QStringLiteral("advance_remarks"), note, form.note}};
+        break;
+    case Texts::CheckOut:
+        fields = {{QStringLiteral("tbl_postedbills"), QStringLiteral("taskname"), guest, form.guestName},
+                  {QStringLiteral("tbl_postedbills"), QStringLiteral("scharge"), note, form.note}};
+        break;
+    }
+    const TextLimits::Refusal refusal = TextLimits::firstTooLong(db, fields);
+    if (!refusal.any())
+        return false;
+    out->kind = SaveOutcome::Kind::TextRefused;
+    out->field = refusal.caption;
+    out->error = TextLimits::message(refusal);
+    return true;
+}
+
 SaveOutcome StaySaves::saveNew(const StayForm &form, bool checkIn)
 {
     SaveOutcome out;
     out.bookNo = form.bookNo;
+    if (textsTooLong(db, form, Texts::NewStay, &out))
+        return out;
     const QString arrival = DateText::dbDateTime(form.arrival);
     const QString departure = DateText::dbDateTime(form.departure);
     QString error;
@@ -203,6 +235,8 @@ SaveOutcome StaySaves::saveBookedCheckIn(const StayForm &form)
 {
     SaveOutcome out;
     out.bookNo = form.bookNo;
+    if (textsTooLong(db, form, Texts::Arrival, &out))
+        return out;
     QString error;
     const bool ok = Sql::transaction(db, [&]() -> bool {
         out.kind = SaveOutcome::Kind::Failed;

@@ -43,6 +43,7 @@ struct SaveOutcome {
                            // cancelled meanwhile, perhaps on another workstation)
         RoomNotHeld,       // a room of the cart is no longer held for this stay
         NotInHouse,        // the stay is no longer in the house (checked out meanwhile)
+        TextRefused,       // a text the columns can not keep as typed; nothing written (field, error)
         Failed,            // the database refused; nothing written (error says why)
     };
     Kind kind = Kind::Failed;
@@ -50,6 +51,7 @@ struct SaveOutcome {
     QString bookedId;      // booked_info.bookedid of the row this save wrote
     QString invoice;       // invoice of the payment row, when one was written
     QString room;          // the room number a RoomNotHeld refusal is about
+    QString field;         // the field a TextRefused refusal is about, as the clerk knows it
     QString error;
     bool saved() const { return kind == Kind::Saved; }
     // After the transaction: a failure keeps its reason, and nothing of a stay that was not
@@ -84,6 +86,14 @@ public:
     // The arrival of a reservation: status "0" becomes "4", details and payment row rewritten
     // when the details exist, rooms occupied. The stored room lines stay as they are.
     SaveOutcome saveBookedCheckIn(const StayForm &form);
+
+    // The first text of the form, among those a save stores from what the clerk typed, that its
+    // column can not keep as typed (TextLimits); *out then names the field and error holds what the
+    // clerk is told. Without it a strict server would refuse the save with a bare database error,
+    // and one that is not strict would store the text cut.
+    // which: the columns this save writes them to.
+    enum class Texts { NewStay, Arrival, CheckOut };
+    static bool textsTooLong(QSqlDatabase db, const StayForm &form, Texts which, SaveOutcome *out);
 
     // "0" for an administrator, "1" for anybody else.
     static QString sourceFlag(bool admin) { return admin ? QStringLiteral("0") : QStringLiteral("1"); }

@@ -20,8 +20,10 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace {
 
@@ -490,6 +492,21 @@ void VL_Booking::buildLayout()
     B_AddRoom->hide();
     L_Chose->hide();
     Fr_Chose->hide();
+
+    // Number boxes take what a number is written with and nothing else, however it arrives: the key
+    // filter stops typed letters, these stop pasted ones. A money box also takes back the money
+    // text the screen shows in it ("Rp 1,250,000.00"). People in a room are at most three digits,
+    // well inside the columns that keep them; a longer paste is refused whole, not cut.
+    const QRegularExpression money(QStringLiteral("(Rp ?)?-?[0-9,]*(\\.[0-9]*)?"));
+    for (QLineEdit *n : {T_Adul, T_Chil})
+        n->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), n));
+    for (QLineEdit *m : {T_Charge, T_Disc, T_NomDisc, T_Bayar})
+        m->setValidator(new QRegularExpressionValidator(money, m));
+    // The remarks boxes take a paste of any length (a line edit keeps 32767 characters unless told
+    // otherwise, and would drop the rest without a word): what its column can not keep is refused
+    // by the save, which names the field and its limit.
+    for (QLineEdit *t : {T_Remaks, T_Note})
+        t->setMaxLength(std::numeric_limits<int>::max());
 
     // Tab follows the screen: dates, guest, room, payment, cart, finishing buttons.
     const QList<QWidget *> order = {T_TglIn, T_TimeIn, T_TglOut, T_TimeOut, B_Ref, T_Remaks, T_Day, Sel_Eks,

@@ -66,6 +66,14 @@ bool VL_Booking::reportRefusal(const SaveOutcome &outcome, const QString &what)
         Dialogs::exclamation(QStringLiteral("Room ") + outcome.room
                              + QStringLiteral(" is no longer held for this stay. Check Room Status. Nothing was saved."));
         return true;
+    case SaveOutcome::Kind::TextRefused:
+        Dialogs::info(outcome.error);
+        // The box the clerk mends; the guest's name comes from the guest's record.
+        if (outcome.field == QLatin1String("Remarks"))
+            T_Remaks->setFocus();
+        else if (outcome.field == QLatin1String("Service Remarks"))
+            T_Note->setFocus();
+        return true;
     case SaveOutcome::Kind::Failed:
         if (Sql::isUnconfirmedCommit(outcome.error)) {
             // The connection went at the very moment of storing: either all of it is there or
