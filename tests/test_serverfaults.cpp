@@ -11,6 +11,9 @@
 #include "data/sql.h"
 #include "lists/vl_dashboard.h"
 #include "signin/vl_login.h"
+#include "app/captions.h"
+#include "data/formatting.h"
+#include "stay/vl_booking.h"
 #include "stay/invariants.h"
 #include "support/privateserver.h"
 #include "support/screens.h"
@@ -114,6 +117,84 @@ private slots:
         w.vlHeader->B_Dash_Click();
         QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.lastText()));
         QCOMPARE(counters(w.vlDashboard), before);
+    }
+
+    // A walk-in saved from the stay screen while the server is hung or gone: one message, the
+    // window back within about a second, nothing stored and the screen kept as typed; once the
+    // server is back the same click stores the stay.
+    void saveWithTheServerGone_data() { windowStaysResponsive_data(); }
+    void saveWithTheServerGone()
+    {
+        QFETCH(int, fault);
+        QFETCH(int, recovery);
+        QVERIFY(db->reset(true));
+        Dialogs::Recorder dialogs;
+        Velmora w;
+        w.resize(1366, 768);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.vlHeader->show();
+        w.vlHeader->L_Nama->setText(QStringLiteral("Ayu"));
+        w.vlHeader->L_SUser->setText(QStringLiteral("User"));
+        w.vlHeader->setEnabled(false);
+        w.bringToFront(w.vlBooking);
+        VL_Booking *b = w.vlBooking;
+        w.setMode(Caption::DirectCheckIn);
+        b->Run_Checkin();
+        const QString bookNo = b->L_BookNo->text();
+        b->L_CustId->setText(QStringLiteral("7"));
+        b->T_Name->setText(QStringLiteral("Ms Dewi Anggraini"));
+        b->T_TypeR->setOnly(QStringLiteral("Standard"), 1);
+        b->L_RoomId->setText(QStringLiteral("1"));
+        b->T_NoR->setOnly(QStringLiteral("102"), 2);
+        b->L_RoomAssignId->setText(QStringLiteral("2"));
+        b->T_Adul->setText(QStringLiteral("2"));
+        b->T_Chil->setText(QStringLiteral("0"));
+        b->T_HargaR->setText(FormatCurrencyIDR(450000));
+        b->L_Idbreak->setText(QStringLiteral("0"));
+        b->T_TotalR->setText(FormatCurrencyIDR(450000));
+        b->B_AddRoom->show();
+        dialogs.answer(true);
+        TestScreens::click(b->B_AddRoom);
+        b->T_Payment_DropDown();
+        b->T_Payment->setCurrentIndex(b->T_Payment->findText(QStringLiteral("Cash Payment")));
+        b->T_Payment_Click();
+        b->T_Charge->setText(QStringLiteral("0"));
+        b->T_Bayar->setText(QStringLiteral("Rp 450,000.00"));
+        TestScreens::click(b->B_RefPayment);
+        QVERIFY(b->Fr_BCheckin->isVisible());
+
+        QVERIFY(server->signal(fault));
+        struct Resume {
+            PrivateServer *server;
+            ~Resume() { server->signal(SIGCONT); }
+        } resume{server};
+        dialogs.clear();
+        dialogs.answer(true);
+        QElapsedTimer t;
+        t.start();
+        TestScreens::click(b->B_CheckIn);
+        const qint64 frozen = t.elapsed();
+        qInfo("check-in click with the server %s: %lld ms, %d message(s): %s", QTest::currentDataTag(), frozen,
+              int(dialogs.shown.size()), qPrintable(dialogs.texts().join(" | ")));
+        QVERIFY2(dialogs.shown.size() == 1, qPrintable(dialogs.texts().join(" | ")));
+        QVERIFY2(frozen < 2500, qPrintable(QStringLiteral("%1 ms").arg(frozen)));
+        QVERIFY(b->isVisible());
+        QCOMPARE(b->T_Bayar->text(), QStringLiteral("Rp 450,000.00"));
+        QTest::qWait(20);   // back in the event loop: the next click is a new action
+
+        if (recovery)
+            QVERIFY(server->signal(recovery));
+        else
+            QVERIFY2(server->start(), qPrintable(server->error()));
+        QCOMPARE(db->number(QStringLiteral("SELECT COUNT(*) FROM booked_info WHERE booking_number = ?"), {bookNo}),
+                 qint64(0));
+        dialogs.clear();
+        dialogs.answer(true);
+        TestScreens::click(b->B_CheckIn);
+        QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Direct Check In Sucess")});
+        QCOMPARE(db->number(QStringLiteral("SELECT COUNT(*) FROM booked_info WHERE booking_number = ?"), {bookNo}),
+                 qint64(1));
     }
 
     // Twenty kills at random moments while four desks save, each followed by a restart; then the
