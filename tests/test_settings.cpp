@@ -3,6 +3,7 @@
 #include "data/connection.h"
 #include "data/programfolder.h"
 #include "data/settings.h"
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,6 +70,51 @@ private slots:
         const QString path = write("[Konfig]\r\nSERVER=h\r\n");
         QFile::setPermissions(path, QFileDevice::ReadOwner);
         QCOMPARE(ReadSettingValue(path, QStringLiteral("Konfig"), QStringLiteral("SERVER")), QStringLiteral("h"));
+        QVERIFY(QFile::permissions(path) & QFileDevice::WriteOwner);
+    }
+
+    // The file is kept in memory while it stays the same; every way a desk's file can change is
+    // seen by the next read, even when the new file has the same size and an old time.
+    void changesAreSeenAtOnce_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("rewritten in place") << "rewrite";
+        QTest::newRow("rewritten, old time put back") << "oldtime";
+        QTest::newRow("replaced by another file") << "replace";
+        QTest::newRow("made read-only") << "readonly";
+    }
+    void changesAreSeenAtOnce()
+    {
+        QFETCH(QString, how);
+        const QString path = write("[Konfig]\r\nSERVER=old1\r\n");
+        const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+        auto age = [&] {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(old, QFileDevice::FileModificationTime));
+        };
+        age();
+        QTest::qWait(1100);   // settled: from now on it is answered from memory
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(ReadSettingValue(path, QStringLiteral("Konfig"), QStringLiteral("SERVER")), QStringLiteral("old1"));
+        QString expected = QStringLiteral("new2");
+        if (how == QLatin1String("rewrite") || how == QLatin1String("oldtime")) {
+            write("[Konfig]\r\nSERVER=new2\r\n");
+            if (how == QLatin1String("oldtime"))
+                age();
+        } else if (how == QLatin1String("replace")) {
+            const QString other = dir.filePath(QStringLiteral("other.ini"));
+            QFile o(other);
+            QVERIFY(o.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            o.write("[Konfig]\r\nSERVER=new2\r\n");
+            o.close();
+            QVERIFY(QFile::remove(path));
+            QVERIFY(QFile::rename(other, path));
+        } else {
+            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+            expected = QStringLiteral("old1");
+        }
+        QCOMPARE(ReadSettingValue(path, QStringLiteral("Konfig"), QStringLiteral("SERVER")), expected);
         QVERIFY(QFile::permissions(path) & QFileDevice::WriteOwner);
     }
 

@@ -202,12 +202,28 @@ private slots:
         QTest::mouseClick(b->Ls_CariNo->viewport(), Qt::LeftButton, {},
                           b->Ls_CariNo->visualItemRect(b->Ls_CariNo->item(0)).center());
         QVERIFY(!b->L_CustId->text().isEmpty());
+        // Another guest whose number contains the picked one: the pick loads the guest by key and
+        // does not search the number again, so the hidden list holds the picked guest alone.
+        const QString phone = b->Ls_CariNo->item(0)->text().section(QStringLiteral(" - "), 1);
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO customerinfo (customerid, customernumber, firstname, cust_phone) "
+                                        "VALUES (9, '0009', 'Mr Eko', '9") + phone + QStringLiteral("')")));
         TestScreens::click(b->B_Cari);
         QCOMPARE(dialogs.texts(), notice.isEmpty() ? QStringList() : QStringList{notice});
         QCOMPARE(b->T_Name->text(), name);
+        QCOMPARE(b->T_Hp->text(), phone);
         QVERIFY(b->T_Hp->text().startsWith(typed));
         QVERIFY(b->Ls_CariNo->isHidden());
         QVERIFY(!b->Fr_Room->isHidden());
+        QCOMPARE(b->Ls_CariNo->count(), 1);
+        QCOMPARE(b->Ls_CariNo->item(0)->text(), name + QStringLiteral(" - ") + phone);
+        QCOMPARE(b->Ls_CariNo->item(0)->data(Qt::UserRole).toString(), b->L_CustId->text());
+        QVERIFY(!b->guestSearchPause->isActive());
+        // Enter afterwards picks nobody by mistake.
+        dialogs.clear();
+        QTest::keyClick(b->T_Hp, Qt::Key_Return);
+        QVERIFY(dialogs.shown.isEmpty());
+        QVERIFY(b->Ls_CariNo->isHidden());
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM customerinfo WHERE customerid = 9")));
     }
 
     void guestNoLongerStored()

@@ -324,9 +324,8 @@ void VL_Customer::copyToStayScreen(const SqlRows &guest)
     mw->bringToFront(stay);
     stay->L_CustId->setText(guest.text(QStringLiteral("customerid")));
     stay->T_Name->setText(guest.text(QStringLiteral("firstname")));
-    // Setting the number runs the stay screen's search as you type; its list is then put away.
-    stay->T_Hp->setText(guest.text(QStringLiteral("cust_phone")));
-    stay->Ls_CariNo->hide();
+    stay->showPickedGuest(guest.text(QStringLiteral("customerid")), stay->T_Name->text(),
+                          guest.text(QStringLiteral("cust_phone")));
     stay->Fr_Room->show();
     stay->T_TypeR->setFocus();
     hide();

@@ -1,4 +1,5 @@
 #include "stay/vl_booking.h"
+#include <QSignalBlocker>
 #include "app/captions.h"
 #include "data/clock.h"
 #include "data/dialogs.h"
@@ -966,8 +967,7 @@ void VL_Booking::loadStayHead(const SqlRows &rows)
     T_Remaks->setText(rows.text(QStringLiteral("remarks")));
     L_CustId->setText(rows.text(QStringLiteral("cutomerid")));
     T_Name->setText(rows.text(QStringLiteral("firstname")));
-    T_Hp->setText(rows.text(QStringLiteral("cust_phone")));
-    Ls_CariNo->hide();
+    showPickedGuest(L_CustId->text(), T_Name->text(), rows.text(QStringLiteral("cust_phone")));
 }
 
 bool VL_Booking::Cari_CheckinList()
@@ -1104,6 +1104,25 @@ void VL_Booking::T_Hp_Change()
     Ls_CariNo->show();
 }
 
+void VL_Booking::showPickedGuest(const QString &customerId, const QString &name, const QString &phone)
+{
+    guestSearchPause->stop();
+    {
+        // The guest is known by key: searching its number again would read the whole phone index
+        // for a long number and end in the same hidden list.
+        const QSignalBlocker quiet(T_Hp);
+        T_Hp->setText(phone);
+    }
+    Ls_CariNo->blockSignals(true);
+    Ls_CariNo->clear();
+    auto *item = new QListWidgetItem(name + QStringLiteral(" - ") + phone);
+    item->setData(Qt::UserRole, customerId.toLongLong());
+    Ls_CariNo->addItem(item);
+    Ls_CariNo->setCurrentRow(-1);
+    Ls_CariNo->blockSignals(false);
+    Ls_CariNo->hide();
+}
+
 void VL_Booking::Ls_CariNo_Click()
 {
     QListWidgetItem *item = Ls_CariNo->currentItem();
@@ -1162,8 +1181,7 @@ void VL_Booking::Cari_Customer()
                           : QStringLiteral("Customer Ready to Check In"));
     }
     T_Name->setText(guest.text(QStringLiteral("firstname")));
-    T_Hp->setText(guest.text(QStringLiteral("cust_phone")));
-    Ls_CariNo->hide();
+    showPickedGuest(guest.text(QStringLiteral("customerid")), T_Name->text(), guest.text(QStringLiteral("cust_phone")));
     Fr_Room->show();
     T_TypeR->setFocus();
 }

@@ -184,6 +184,10 @@ public:
     // once the typing pauses (guestSearchPause), so a fast typist causes one search, not one a key.
     void T_Hp_TextChanged();
     class QTimer *guestSearchPause = nullptr;
+    // Puts a guest already read by key into T_Hp without searching its number again: the list
+    // then holds that guest alone, hidden and with nothing picked, so a later Enter picks nobody
+    // by mistake.
+    void showPickedGuest(const QString &customerId, const QString &name, const QString &phone);
     void Ls_CariNo_Click();
     void Ls_CariNo_DblClick();
     void B_Cari_Click();
