@@ -254,10 +254,10 @@ int main(int argc, char *argv[])
 
     auto bareCount = [&](const StayCount &c) { Sql::count(bare, c.sql, c.params); };
     auto bareList = [&](const PagedListSpec &s, int pageNo) {
-        s.fetchPage(bare, false, pageNo, 10, Sql::count(bare, s.countSql));
+        s.fetchPage(bare, false, pageNo, 10, s.count(bare, false));
     };
     auto bareSearch = [&](const PagedListSpec &s, const QString &t) {
-        s.fetchPage(bare, true, 1, 10, Sql::count(bare, s.searchCountSql, Paging::searchParams(t)), Paging::searchParams(t));
+        s.fetchPage(bare, true, 1, 10, s.count(bare, true, Paging::searchParams(t)), Paging::searchParams(t));
     };
     const QDate today = Clock::now().date();
     const PagedListSpec dSpec = PagedListSpec::dashboard(), bSpec = PagedListSpec::bookingList(),
@@ -332,7 +332,7 @@ int main(int argc, char *argv[])
                       [&] {
                           w->bringToFront(stay);
                           stay->Fr_Cust->show();
-                          stay->T_Hp->clear();   // so the pick searches the guest's number again
+                          stay->T_Hp->clear();
                           stay->L_CustId->setText(guestWithStay);
                       },
                       [&] { stay->Cari_Customer(); stay->repaint(); },
@@ -342,8 +342,6 @@ int main(int argc, char *argv[])
                           Sql::select(bare, QStringLiteral("select * from booked_info where cutomerid = ? and (bookingstatus ='0' "
                                                            "or bookingstatus ='4') ORDER BY cutomerid ASC"),
                                       {guestWithStay});
-                          GuestLookup::byPhone(bare, text(QStringLiteral("SELECT cust_phone FROM customerinfo WHERE customerid = ")
-                                                          + guestWithStay));
                       }};
 
     struct Result {

@@ -259,3 +259,224 @@ ALTER TABLE booked_info
 -- Whether a breakfast package is still named by a stored line or a cart line.
 ALTER TABLE booked_room ADD INDEX IF NOT EXISTS idx_room_line_break (idbreak);
 ALTER TABLE booked_temp ADD INDEX IF NOT EXISTS idx_cart_break (idbreak);
+
+-- The lists show a stay once for each of its details rows, and only when its room type and guest
+-- are stored (the join of four tables). Counting that join costs a look-up in three tables per
+-- stay of the list; instead a list is counted from its own index and corrected by the stays shown
+-- other than once, which this table holds (shown = how often the stay is listed: 0 when its
+-- details, room type or guest is missing, 2 or more with doubled details rows). The triggers
+-- below keep it exact whatever writes these tables: a booking or details row costs one look-up
+-- of its own; a new guest or room type looks only among the stays held here; deleting a guest or
+-- room type (something the desk program never does) reads every booking once.
+CREATE TABLE IF NOT EXISTS stay_listing_exception (
+  bookedid INT NOT NULL PRIMARY KEY,
+  shown INT NOT NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- The join compares the text keys of a booking with the number keys of room types and guests as
+-- numbers: a two-room booking's '2,3' counts as room type 2, with a warning. The triggers (which
+-- keep the mode they are made with) and the fill below compare the same way without strict mode
+-- turning that warning into an error that would refuse the booking.
+SET @velmora_sql_mode = @@SESSION.sql_mode;
+SET SESSION sql_mode = 'ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION';
+DELIMITER //
+CREATE OR REPLACE TRIGGER stay_listing_booking_added AFTER INSERT ON booked_info FOR EACH ROW
+BEGIN
+  INSERT INTO stay_listing_exception (bookedid, shown)
+    SELECT X.bookedid, X.shown FROM (SELECT A.bookedid, (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
+      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
+      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) AS shown
+      FROM booked_info AS A WHERE A.bookedid = NEW.bookedid) AS X
+    WHERE X.shown <> 1 ON DUPLICATE KEY UPDATE shown = VALUES(shown);
+  DELETE E FROM stay_listing_exception AS E JOIN booked_info AS A ON A.bookedid = E.bookedid
+    WHERE A.bookedid = NEW.bookedid AND (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
+      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
+      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) = 1;
+END//
+CREATE OR REPLACE TRIGGER stay_listing_booking_changed AFTER UPDATE ON booked_info FOR EACH ROW
+BEGIN
+  IF NOT (BINARY NEW.bookedid <=> BINARY OLD.bookedid) OR NOT (BINARY NEW.roomid <=> BINARY OLD.roomid) OR NOT (BINARY NEW.cutomerid <=> BINARY OLD.cutomerid) THEN
+    DELETE FROM stay_listing_exception WHERE bookedid = OLD.bookedid;
+    INSERT INTO stay_listing_exception (bookedid, shown)
+      SELECT X.bookedid, X.shown FROM (SELECT A.bookedid, (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
+      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
+      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) AS shown
+        FROM booked_info AS A WHERE A.bookedid = NEW.bookedid) AS X
+      WHERE X.shown <> 1 ON DUPLICATE KEY UPDATE shown = VALUES(shown);
+    DELETE E FROM stay_listing_exception AS E JOIN booked_info AS A ON A.bookedid = E.bookedid
+      WHERE A.bookedid = NEW.bookedid AND (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
+      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
+      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) = 1;
+  END IF;
+END//
+CREATE OR REPLACE TRIGGER stay_listing_booking_removed AFTER DELETE ON booked_info FOR EACH ROW
+BEGIN
+  DELETE FROM stay_listing_exception WHERE bookedid = OLD.bookedid;
+END//
+CREATE OR REPLACE TRIGGER stay_listing_details_added AFTER INSERT ON booked_details FOR EACH ROW
+BEGIN
+  INSERT INTO stay_listing_exception (bookedid, shown)
+    SELECT X.bookedid, X.shown FROM (SELECT A.bookedid, (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
+      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
+      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) AS shown
+      FROM booked_info AS A WHERE A.bookedid = NEW.bookedid) AS X
+    WHERE X.shown <> 1 ON DUPLICATE KEY UPDATE shown = VALUES(shown);
+  DELETE E FROM stay_listing_exception AS E JOIN booked_info AS A ON A.bookedid = E.bookedid
+    WHERE A.bookedid = NEW.bookedid AND (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
+      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
+      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) = 1;
+END//
+CREATE OR REPLACE TRIGGER stay_listing_details_changed AFTER UPDATE ON booked_details FOR EACH ROW
+BEGIN
+  IF NOT (BINARY NEW.bookedid <=> BINARY OLD.bookedid) THEN
+    INSERT INTO stay_listing_exception (bookedid, shown)
+      SELECT X.bookedid, X.shown FROM (SELECT A.bookedid, (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
+      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
+      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) AS shown
+        FROM booked_info AS A WHERE A.bookedid = OLD.bookedid) AS X
+      WHERE X.shown <> 1 ON DUPLICATE KEY UPDATE shown = VALUES(shown);
+    DELETE E FROM stay_listing_exception AS E JOIN booked_info AS A ON A.bookedid = E.bookedid
+      WHERE A.bookedid = OLD.bookedid AND (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
+      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
+      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) = 1;
+    INSERT INTO stay_listing_exception (bookedid, shown)
+      SELECT X.bookedid, X.shown FROM (SELECT A.bookedid, (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
+      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
+      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) AS shown
+        FROM booked_info AS A WHERE A.bookedid = NEW.bookedid) AS X
+      WHERE X.shown <> 1 ON DUPLICATE KEY UPDATE shown = VALUES(shown);
+    DELETE E FROM stay_listing_exception AS E JOIN booked_info AS A ON A.bookedid = E.bookedid
+      WHERE A.bookedid = NEW.bookedid AND (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
+      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
+      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) = 1;
+  END IF;
+END//
+CREATE OR REPLACE TRIGGER stay_listing_details_removed AFTER DELETE ON booked_details FOR EACH ROW
+BEGIN
+  INSERT INTO stay_listing_exception (bookedid, shown)
+    SELECT X.bookedid, X.shown FROM (SELECT A.bookedid, (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
+      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
+      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) AS shown
+      FROM booked_info AS A WHERE A.bookedid = OLD.bookedid) AS X
+    WHERE X.shown <> 1 ON DUPLICATE KEY UPDATE shown = VALUES(shown);
+  DELETE E FROM stay_listing_exception AS E JOIN booked_info AS A ON A.bookedid = E.bookedid
+    WHERE A.bookedid = OLD.bookedid AND (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
+      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
+      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) = 1;
+END//
+CREATE OR REPLACE TRIGGER stay_listing_guest_added AFTER INSERT ON customerinfo FOR EACH ROW
+BEGIN
+  INSERT INTO stay_listing_exception (bookedid, shown)
+    SELECT X.bookedid, X.shown FROM (SELECT A.bookedid, (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
+      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
+      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) AS shown
+      FROM stay_listing_exception AS E0 JOIN booked_info AS A ON A.bookedid = E0.bookedid WHERE A.cutomerid = NEW.customerid) AS X
+    WHERE X.shown <> 1 ON DUPLICATE KEY UPDATE shown = VALUES(shown);
+  DELETE E FROM stay_listing_exception AS E JOIN booked_info AS A ON A.bookedid = E.bookedid
+    WHERE A.cutomerid = NEW.customerid AND (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
+      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
+      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) = 1;
+END//
+CREATE OR REPLACE TRIGGER stay_listing_guest_changed AFTER UPDATE ON customerinfo FOR EACH ROW
+BEGIN
+  IF NOT (BINARY NEW.customerid <=> BINARY OLD.customerid) THEN
+    INSERT INTO stay_listing_exception (bookedid, shown)
+      SELECT X.bookedid, X.shown FROM (SELECT A.bookedid, (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
+      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
+      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) AS shown
+        FROM booked_info AS A WHERE A.cutomerid = OLD.customerid) AS X
+      WHERE X.shown <> 1 ON DUPLICATE KEY UPDATE shown = VALUES(shown);
+    DELETE E FROM stay_listing_exception AS E JOIN booked_info AS A ON A.bookedid = E.bookedid
+      WHERE A.cutomerid = OLD.customerid AND (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
+      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
+      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) = 1;
+    INSERT INTO stay_listing_exception (bookedid, shown)
+      SELECT X.bookedid, X.shown FROM (SELECT A.bookedid, (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
+      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
+      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) AS shown
+        FROM stay_listing_exception AS E0 JOIN booked_info AS A ON A.bookedid = E0.bookedid WHERE A.cutomerid = NEW.customerid) AS X
+      WHERE X.shown <> 1 ON DUPLICATE KEY UPDATE shown = VALUES(shown);
+    DELETE E FROM stay_listing_exception AS E JOIN booked_info AS A ON A.bookedid = E.bookedid
+      WHERE A.cutomerid = NEW.customerid AND (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
+      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
+      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) = 1;
+  END IF;
+END//
+CREATE OR REPLACE TRIGGER stay_listing_guest_removed AFTER DELETE ON customerinfo FOR EACH ROW
+BEGIN
+  INSERT INTO stay_listing_exception (bookedid, shown)
+    SELECT X.bookedid, X.shown FROM (SELECT A.bookedid, (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
+      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
+      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) AS shown
+      FROM booked_info AS A WHERE A.cutomerid = OLD.customerid) AS X
+    WHERE X.shown <> 1 ON DUPLICATE KEY UPDATE shown = VALUES(shown);
+  DELETE E FROM stay_listing_exception AS E JOIN booked_info AS A ON A.bookedid = E.bookedid
+    WHERE A.cutomerid = OLD.customerid AND (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
+      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
+      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) = 1;
+END//
+CREATE OR REPLACE TRIGGER stay_listing_room_type_added AFTER INSERT ON roomdetails FOR EACH ROW
+BEGIN
+  INSERT INTO stay_listing_exception (bookedid, shown)
+    SELECT X.bookedid, X.shown FROM (SELECT A.bookedid, (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
+      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
+      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) AS shown
+      FROM stay_listing_exception AS E0 JOIN booked_info AS A ON A.bookedid = E0.bookedid WHERE A.roomid = NEW.roomid) AS X
+    WHERE X.shown <> 1 ON DUPLICATE KEY UPDATE shown = VALUES(shown);
+  DELETE E FROM stay_listing_exception AS E JOIN booked_info AS A ON A.bookedid = E.bookedid
+    WHERE A.roomid = NEW.roomid AND (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
+      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
+      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) = 1;
+END//
+CREATE OR REPLACE TRIGGER stay_listing_room_type_changed AFTER UPDATE ON roomdetails FOR EACH ROW
+BEGIN
+  IF NOT (BINARY NEW.roomid <=> BINARY OLD.roomid) THEN
+    INSERT INTO stay_listing_exception (bookedid, shown)
+      SELECT X.bookedid, X.shown FROM (SELECT A.bookedid, (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
+      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
+      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) AS shown
+        FROM booked_info AS A WHERE A.roomid = OLD.roomid) AS X
+      WHERE X.shown <> 1 ON DUPLICATE KEY UPDATE shown = VALUES(shown);
+    DELETE E FROM stay_listing_exception AS E JOIN booked_info AS A ON A.bookedid = E.bookedid
+      WHERE A.roomid = OLD.roomid AND (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
+      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
+      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) = 1;
+    INSERT INTO stay_listing_exception (bookedid, shown)
+      SELECT X.bookedid, X.shown FROM (SELECT A.bookedid, (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
+      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
+      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) AS shown
+        FROM stay_listing_exception AS E0 JOIN booked_info AS A ON A.bookedid = E0.bookedid WHERE A.roomid = NEW.roomid) AS X
+      WHERE X.shown <> 1 ON DUPLICATE KEY UPDATE shown = VALUES(shown);
+    DELETE E FROM stay_listing_exception AS E JOIN booked_info AS A ON A.bookedid = E.bookedid
+      WHERE A.roomid = NEW.roomid AND (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
+      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
+      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) = 1;
+  END IF;
+END//
+CREATE OR REPLACE TRIGGER stay_listing_room_type_removed AFTER DELETE ON roomdetails FOR EACH ROW
+BEGIN
+  INSERT INTO stay_listing_exception (bookedid, shown)
+    SELECT X.bookedid, X.shown FROM (SELECT A.bookedid, (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
+      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
+      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) AS shown
+      FROM booked_info AS A WHERE A.roomid = OLD.roomid) AS X
+    WHERE X.shown <> 1 ON DUPLICATE KEY UPDATE shown = VALUES(shown);
+  DELETE E FROM stay_listing_exception AS E JOIN booked_info AS A ON A.bookedid = E.bookedid
+    WHERE A.roomid = OLD.roomid AND (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
+      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
+      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) = 1;
+END//
+DELIMITER ;
+
+-- Worked out afresh from the tables on every run, so a database made before it (or one whose
+-- tables were emptied with TRUNCATE, which fires no trigger) is exact again afterwards.
+START TRANSACTION;
+DELETE FROM stay_listing_exception;
+INSERT INTO stay_listing_exception (bookedid, shown)
+  SELECT X.bookedid, X.shown FROM (SELECT A.bookedid, (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
+      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
+      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) AS shown
+    FROM booked_info AS A) AS X
+  WHERE X.shown <> 1;
+COMMIT;
+SET SESSION sql_mode = @velmora_sql_mode;

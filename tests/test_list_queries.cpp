@@ -136,7 +136,7 @@ private slots:
         QSqlDatabase c = Connection::db2();
         const qint64 total = Sql::count(c, before.count);
         QVERIFY(total > 20);   // the fixture gives every list at least three pages
-        QCOMPARE(Sql::count(c, now.countSql), total);
+        QCOMPARE(now.count(c, false), total);
         for (int size : {10, 7}) {
             const int pages = Paging::pageCount(total, size);
             for (int page = 1; page <= pages + 1; ++page) {
@@ -169,7 +169,7 @@ private slots:
         const QVariantList params = Paging::searchParams(text);
         const qint64 total = Sql::count(c, before.searchCount, params);
         QVERIFY(total >= 0);
-        QCOMPARE(Sql::count(c, now.searchCountSql, params), total);
+        QCOMPARE(now.count(c, true, params), total);
         // The same stays in the same order on every page, with the same columns; a stay listed
         // twice (two details rows) may bring its two rows in either order, as it always could.
         QStringList allOld, allFresh;
@@ -190,6 +190,57 @@ private slots:
         allOld.sort();
         allFresh.sort();
         QCOMPARE(allFresh, allOld);
+    }
+
+    // Every way the joined rows can change after a stay is stored, by this program or another:
+    // after each change every list and a search count what the join counts, and show the same
+    // pages. (The tests after this one compare with the old statements on what is left.)
+    void countsFollowChangesToJoinedRows()
+    {
+        const struct {
+            const char *what;
+            const char *sql;
+        } changes[] = {
+            {"second details row", "INSERT INTO booked_details (bookedid) VALUES (1), (2), (3), (4), (5)"},
+            {"details row moved to another stay", "UPDATE booked_details SET bookedid = 7 WHERE bookedid = 8"},
+            {"only details row removed", "DELETE FROM booked_details WHERE bookedid IN (1, 9, 11)"},
+            {"stay given an unknown guest", "UPDATE booked_info SET cutomerid = '77' WHERE bookedid IN (15, 16, 20)"},
+            {"that guest added", "INSERT INTO customerinfo (customerid, customernumber, firstname) VALUES (77, '0077', 'Mr Late')"},
+            {"guest written with a leading zero", "UPDATE booked_info SET cutomerid = '077' WHERE bookedid = 25"},
+            {"guest removed", "DELETE FROM customerinfo WHERE customerid = 77"},
+            {"guest renumbered", "UPDATE customerinfo SET customerid = 77 WHERE customerid = 3"},
+            {"guest number given back", "UPDATE customerinfo SET customerid = 3 WHERE customerid = 77"},
+            {"room type removed", "DELETE FROM roomdetails WHERE roomid = 2"},
+            {"room type added back", "INSERT INTO roomdetails (roomid, roomtype) VALUES (2, 'Superior')"},
+            {"room type renumbered", "UPDATE roomdetails SET roomid = 9 WHERE roomid = 4"},
+            {"stay moved to another room type", "UPDATE booked_info SET roomid = '1' WHERE bookedid IN (33, 24)"},
+            {"stay's status changed", "UPDATE booked_info SET bookingstatus = '4' WHERE bookedid IN (6, 12, 17)"},
+            {"stay renumbered", "UPDATE booked_info SET bookedid = 900 WHERE bookedid = 10"},
+            {"stay removed", "DELETE FROM booked_info WHERE bookedid IN (13, 900)"},
+            {"new stay without details", "INSERT INTO booked_info (bookedid, booking_number, roomid, cutomerid, bookingstatus, "
+                                         "paid_amount, full_guest_name) VALUES (901, '00000901', '1', '5', '4', '0', 'Mr Sample New')"},
+            {"its details added", "INSERT INTO booked_details (bookedid) VALUES (901)"},
+        };
+        const QVariantList search = Paging::searchParams(QStringLiteral("a"));
+        QSqlDatabase c = Connection::db2();
+        for (const auto &change : changes) {
+            QVERIFY2(db->exec(QString::fromLatin1(change.sql)), change.what);
+            for (const char *list : {"dashboard", "booking list", "pending"}) {
+                const Before::Statements before = Before::of(QString::fromLatin1(list));
+                const PagedListSpec now = specOf(QString::fromLatin1(list));
+                const qint64 total = Sql::count(c, before.count);
+                QVERIFY2(total >= 0 && now.count(c, false) == total,
+                         qPrintable(QStringLiteral("%1, %2: %3 against %4").arg(change.what, list)
+                                        .arg(now.count(c, false)).arg(total)));
+                const qint64 found = Sql::count(c, before.searchCount, search);
+                QVERIFY2(now.count(c, true, search) == found, qPrintable(QStringLiteral("%1, %2: search").arg(change.what, list)));
+                const int last = Paging::pageCount(total, 10);
+                for (int page : {1, last}) {
+                    const SqlRows old = Sql::select(c, before.page + Paging::limitClause(page, 10));
+                    QCOMPARE(rowsOf(now.fetchPage(c, false, page, 10, total)), rowsOf(old));
+                }
+            }
+        }
     }
 
     // The counters as index ranges give the numbers the old whole-row reads gave, also at the
@@ -251,7 +302,7 @@ private slots:
             for (const auto &[sql, params] : {std::pair{s.countSql, QVariantList()},
                                               std::pair{PagedListSpec::page(s.pageSql, 2, 10), QVariantList()},
                                               std::pair{PagedListSpec::page(s.pageFromEndSql, 1, 10), QVariantList()},
-                                              std::pair{s.searchCountSql, search},
+                                              std::pair{s.searchCountSql, PagedListSpec::searchCountParams(search)},
                                               std::pair{PagedListSpec::page(s.searchPageSql, 1, 10), search}}) {
                 const qint64 touched = rowsTouched(sql, params);
                 QVERIFY2(touched > 0 && touched < 1000, qPrintable(QString::number(touched) + QStringLiteral(": ") + sql));
@@ -283,7 +334,26 @@ private slots:
         // So do the package look-up's index and the postings journal.
         QVERIFY(db->exec(QStringLiteral("ALTER TABLE booked_room DROP INDEX idx_room_line_break")));
         QVERIFY(db->exec(QStringLiteral("DROP TABLE ledger_posting")));
+        // And the stays listed other than once, with the triggers that keep them: made and filled
+        // from the rows already there, so the counts are exact at once.
+        const QString triggers = QStringLiteral(
+            "SELECT COUNT(*) FROM information_schema.triggers WHERE trigger_schema = DATABASE() "
+            "AND trigger_name LIKE 'stay\\_listing\\_%'");
+        QCOMPARE(db->number(triggers), qint64(12));
+        for (const char *name : {"booking_added", "booking_changed", "booking_removed", "details_added", "details_changed",
+                                 "details_removed", "guest_added", "guest_changed", "guest_removed", "room_type_added",
+                                 "room_type_changed", "room_type_removed"})
+            QVERIFY(db->exec(QStringLiteral("DROP TRIGGER stay_listing_") + QLatin1String(name)));
+        QVERIFY(db->exec(QStringLiteral("DROP TABLE stay_listing_exception")));
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO booked_details (bookedid) VALUES (2), (4)")));
+        QVERIFY(db->exec(QStringLiteral("UPDATE booked_info SET cutomerid = '555' WHERE bookedid IN (5, 7)")));
         QVERIFY(db->runFile(TestDatabase::sourceDir() + QStringLiteral("/db/schema.sql")));
+        QCOMPARE(db->number(triggers), qint64(12));
+        for (const char *list : {"dashboard", "booking list", "pending"}) {
+            QSqlDatabase c = Connection::db2();
+            QCOMPARE(specOf(QString::fromLatin1(list)).count(c, false),
+                     Sql::count(c, Before::of(QString::fromLatin1(list)).count));
+        }
         QCOMPARE(db->text(indexes), full);
         QCOMPARE(db->number(QStringLiteral(
             "SELECT COUNT(*) FROM information_schema.statistics WHERE table_schema = DATABASE() "

@@ -25,7 +25,18 @@ const QString kJoins = QStringLiteral(
     "JOIN booked_details AS B ON B.bookedid = A.bookedid "
     "JOIN roomdetails AS C ON C.roomid = A.roomid "
     "JOIN customerinfo AS D ON D.customerid = A.cutomerid ");
-const QString kCountHead = QStringLiteral("SELECT STRAIGHT_JOIN COUNT(*) AS TotalRecords FROM booked_info AS A ");
+
+// A list's count is the count of that join: each stay once per details row, none without its
+// details, room type or guest. The stays are counted from the list's own index alone, and the few
+// stays listed other than once (stay_listing_exception, kept by the database's triggers) add
+// their difference; so a count costs one index range, however many stays the list holds.
+QString countOf(const QString &where)
+{
+    return QStringLiteral("SELECT CAST((SELECT COUNT(*) FROM booked_info AS A WHERE ") + where
+        + QStringLiteral(") + (SELECT COALESCE(SUM(E.shown - 1), 0) FROM stay_listing_exception AS E "
+                         "JOIN booked_info AS A ON A.bookedid = E.bookedid WHERE ") + where
+        + QStringLiteral(") AS SIGNED) AS TotalRecords");
+}
 const QString kTitleless = QStringLiteral(
     "REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(A.full_guest_name, 'Mr ', ''), 'Ms ', ''), 'Mrs ', ''), "
     "'Dr ', ''), 'Engineer ', '') LIKE ? ) ");
@@ -51,12 +62,12 @@ QString keysFirst(const QString &select, const QString &where, const QString &ke
 PagedListSpec listSpec(const QString &filter, const QString &select)
 {
     PagedListSpec s;
-    s.countSql = kCountHead + kJoins + QStringLiteral("WHERE ") + filter;
+    s.countSql = countOf(filter);
     s.pageSql = keysFirst(select, filter, QStringLiteral("A.bookedid"), false);
     s.pageFromEndSql = keysFirst(select, filter, QStringLiteral("A.bookedid"), true);
     const QString search = kSearchOpen + kTitleless + QStringLiteral("And ") + filter;
     const QString all = QStringLiteral("SELECT A.*, B.*, C.*, D.* ");
-    s.searchCountSql = kCountHead + kJoins + QStringLiteral("WHERE ") + search;
+    s.searchCountSql = countOf(search);
     s.searchPageSql = keysFirst(all, search, QStringLiteral("A.booking_number"), false);
     s.searchPageFromEndSql = keysFirst(all, search, QStringLiteral("A.booking_number"), true);
     return s;
@@ -126,6 +137,16 @@ QString PagedListSpec::page(const QString &sql, int pageNo, int pageSize)
 {
     QString text = sql;
     return text.replace(QStringLiteral("{page}"), Paging::limitClause(pageNo, pageSize));
+}
+
+QVariantList PagedListSpec::searchCountParams(const QVariantList &searchParams)
+{
+    return searchParams + searchParams;
+}
+
+qint64 PagedListSpec::count(QSqlDatabase db, bool search, const QVariantList &params) const
+{
+    return search ? Sql::count(db, searchCountSql, searchCountParams(params)) : Sql::count(db, countSql);
 }
 
 SqlRows PagedListSpec::fetchPage(QSqlDatabase db, bool search, int pageNo, int pageSize, qint64 total,
@@ -296,7 +317,7 @@ void PagedList::Panggil_CheckinAll()
         return;
     }
     QSqlDatabase db = Connection::db2();
-    const qint64 total = Sql::count(db, spec.countSql);
+    const qint64 total = spec.count(db, false);
     if (total < 0) {
         Dialogs::critical(QStringLiteral("The list could not be loaded: ") + Sql::lastError().text().trimmed());
         return;
@@ -330,7 +351,7 @@ void PagedList::Panggil_CariCheckin()
     applyDefaults();
     QSqlDatabase db = Connection::db2();
     const QVariantList params = Paging::searchParams(text);
-    const qint64 total = Sql::count(db, spec.searchCountSql, params);
+    const qint64 total = spec.count(db, true, params);
     if (total < 0) {
         Dialogs::critical(QStringLiteral("The search could not be run: ") + Sql::lastError().text().trimmed());
         return;

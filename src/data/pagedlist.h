@@ -16,7 +16,7 @@ class QAbstractButton;
 struct PagedListSpec {
     QString countSql;          // count of the full list
     QString pageSql;           // one page of the full list; "{page}" stands for LIMIT/OFFSET
-    QString searchCountSql;    // count of the search, three "?" markers
+    QString searchCountSql;    // count of the search: the search's three "?" markers, twice
     QString searchPageSql;     // one page of the search, "{page}" as above
     QString pageFromEndSql;          // the page statements in the opposite order, for the pages
     QString searchPageFromEndSql;    // nearer the end of the list
@@ -27,6 +27,9 @@ struct PagedListSpec {
     static PagedListSpec bookingList();
     static PagedListSpec pending();
 
+    // The count of the list (search false) or of the search with its three values.
+    qint64 count(QSqlDatabase db, bool search, const QVariantList &params = {}) const;
+    static QVariantList searchCountParams(const QVariantList &searchParams);
     // A page statement with "{page}" replaced by "LIMIT n OFFSET m".
     static QString page(const QString &sql, int pageNo, int pageSize);
     // The rows of page pageNo of a list (or search) of total rows, in list order: the same rows
