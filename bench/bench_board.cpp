@@ -7,7 +7,7 @@
 //    not show in it);
 //  - scrolling the whole list a step at a time: paint time per step, median, p95 and worst;
 //  - how many widgets the board holds (the rooms are items of one view, not widgets).
-//   bench_board [rooms] [runs]
+//   bench_board [rooms] [runs] [stays]
 #include "app/captions.h"
 #include "app/velmora.h"
 #include "app/vl_header.h"
@@ -69,6 +69,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const int rooms = argc > 1 ? atoi(argv[1]) : 1000;
     const int runs = argc > 2 ? atoi(argv[2]) : 40;
+    const int stays = argc > 3 ? atoi(argv[3]) : 40000;
     Dialogs::Recorder dialogs;
     TestDatabase db(QStringLiteral("bench_board"));
     if (!db.ok()) {
@@ -78,7 +79,8 @@ int main(int argc, char *argv[])
     QElapsedTimer fill;
     fill.start();
     // Eight types; rooms numbered by floor (10 floors of rooms/10); a mix of statuses as a full
-    // hotel has them; 40,000 past stays with their room lines.
+    // hotel has them; past stays (40,000 unless told) with their room lines, the newest 1,000 of
+    // them reservations and stays in the house.
     db.runSql(QStringLiteral(
         "INSERT INTO dekstopupdate (versi) VALUES ('02');"
         "INSERT INTO roomdetails(roomid,roomtype,capacity,rate) VALUES (1,'Standard',2,450000),(2,'Superior',2,600000),"
@@ -92,12 +94,12 @@ int main(int argc, char *argv[])
         "INSERT INTO booked_info(booking_number,room_no,checkindate,checkoutdate,cutomerid,bookingstatus) "
         "  SELECT LPAD(seq, 8, '0'), CONCAT(1 + seq % 10, LPAD(1 + seq % 100, 3, '0')), "
         "         '2025-01-01 14:00:00' + INTERVAL (seq % 365) DAY, '2025-01-03 12:00:00' + INTERVAL (seq % 365) DAY, "
-        "         1 + seq % 5000, IF(seq > 39000, IF(seq % 2 = 0, '0', '4'), '5') FROM seq_1_to_40000;"
+        "         1 + seq % 5000, IF(seq > %3 - 1000, IF(seq % 2 = 0, '0', '4'), '5') FROM seq_1_to_%3;"
         "INSERT INTO booked_room(bookedid,raid,roomid,idbreak,room_no,booking_number) "
         "  SELECT booking_number, 1 + bookedid % %1, '1', '0', room_no, booking_number FROM booked_info;"
         "ANALYZE TABLE tbl_roomnofloorassign, booked_info, booked_room;")
-                  .arg(rooms).arg(std::max(1, rooms / 10)));
-    std::printf("filled %d rooms and 40,000 stays in %.1f s\n", rooms, fill.nsecsElapsed() / 1e9);
+                  .arg(rooms).arg(std::max(1, rooms / 10)).arg(stays));
+    std::printf("filled %d rooms and %d stays in %.1f s\n", rooms, stays, fill.nsecsElapsed() / 1e9);
 
     Velmora w;
     w.resize(1366, 768);

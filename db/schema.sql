@@ -273,6 +273,18 @@ CREATE TABLE IF NOT EXISTS stay_listing_exception (
   shown INT NOT NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
+-- The guest search of the stay screen finds guests whose mobile number contains the digits typed.
+-- "Contains" can not be answered by the phone index, so every tail of every number (from each
+-- character to its end, at least four characters long) is kept here: the numbers that contain
+-- the digits are those with a tail that begins with them, an index range. Kept by the triggers
+-- below; bytes, compared as the search compares them.
+CREATE TABLE IF NOT EXISTS customer_phone_tail (
+  tail VARBINARY(120) NOT NULL,
+  customerid INT NOT NULL,
+  PRIMARY KEY (tail, customerid),
+  KEY idx_phone_tail_guest (customerid)
+) ENGINE=InnoDB;
+
 -- The join compares the text keys of a booking with the number keys of room types and guests as
 -- numbers: a two-room booking's '2,3' counts as room type 2, with a warning. The triggers (which
 -- keep the mode they are made with) and the fill below compare the same way without strict mode
@@ -466,6 +478,31 @@ BEGIN
       * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
       * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) = 1;
 END//
+CREATE OR REPLACE TRIGGER guest_phone_tails_added AFTER INSERT ON customerinfo FOR EACH ROW
+BEGIN
+  DECLARE n INT DEFAULT 1;
+  WHILE n <= CHAR_LENGTH(NEW.cust_phone) - 3 DO
+    INSERT IGNORE INTO customer_phone_tail (tail, customerid)
+      VALUES (CAST(SUBSTRING(NEW.cust_phone, n) AS BINARY), NEW.customerid);
+    SET n = n + 1;
+  END WHILE;
+END//
+CREATE OR REPLACE TRIGGER guest_phone_tails_changed AFTER UPDATE ON customerinfo FOR EACH ROW
+BEGIN
+  DECLARE n INT DEFAULT 1;
+  IF NOT (BINARY NEW.cust_phone <=> BINARY OLD.cust_phone) OR NOT (NEW.customerid <=> OLD.customerid) THEN
+    DELETE FROM customer_phone_tail WHERE customerid = OLD.customerid;
+    WHILE n <= CHAR_LENGTH(NEW.cust_phone) - 3 DO
+      INSERT IGNORE INTO customer_phone_tail (tail, customerid)
+        VALUES (CAST(SUBSTRING(NEW.cust_phone, n) AS BINARY), NEW.customerid);
+      SET n = n + 1;
+    END WHILE;
+  END IF;
+END//
+CREATE OR REPLACE TRIGGER guest_phone_tails_removed AFTER DELETE ON customerinfo FOR EACH ROW
+BEGIN
+  DELETE FROM customer_phone_tail WHERE customerid = OLD.customerid;
+END//
 DELIMITER ;
 
 -- Worked out afresh from the tables on every run, so a database made before it (or one whose
@@ -479,4 +516,10 @@ INSERT INTO stay_listing_exception (bookedid, shown)
     FROM booked_info AS A) AS X
   WHERE X.shown <> 1;
 COMMIT;
+-- The tails of every guest's number, when the table is new (the search checks each number it
+-- finds this way against the digits again, so a tail left over can never list a wrong guest).
+INSERT INTO customer_phone_tail (tail, customerid)
+  SELECT CAST(SUBSTRING(G.cust_phone, S.seq) AS BINARY), G.customerid
+  FROM customerinfo AS G JOIN seq_1_to_30 AS S ON S.seq <= CHAR_LENGTH(G.cust_phone) - 3
+  WHERE NOT EXISTS (SELECT 1 FROM customer_phone_tail);
 SET SESSION sql_mode = @velmora_sql_mode;

@@ -5,6 +5,7 @@
 #include "app/velmora.h"
 #include "app/vl_header.h"
 #include "data/dialogs.h"
+#include "data/sql.h"
 #include "stay/guestlookup.h"
 #include "stay/vl_booking.h"
 #include "support/testdb.h"
@@ -52,6 +53,53 @@ private slots:
     }
     void cleanupTestCase() { delete db; }
     void cleanup() { GuestLookup::setTypingPause(0); }
+
+    // The guests found for a number are the ones the walk of the whole phone index finds (the
+    // statement kept here as the oracle), in the same order and as many: for short, common, rare
+    // and absent numbers, numbers that hold the digits twice or at their very end, and after
+    // guests are added, renumbered, given a new number or removed.
+    void sameGuestsAsTheWholeIndexWalk()
+    {
+        QSqlDatabase a = db->admin();
+        auto oracle = [&](const QString &digits) {
+            return Sql::select(a, QStringLiteral(
+                "select customerid, firstname, cust_phone from customerinfo "
+                "where cust_phone COLLATE utf8mb4_bin like ? ORDER BY cust_phone ASC, customerid ASC LIMIT %1")
+                                      .arg(GuestLookup::shown + 1),
+                               {QStringLiteral("%") + digits + QStringLiteral("%")});
+        };
+        auto rows = [](const SqlRows &r) {
+            QStringList out;
+            for (int i = 0; i < r.size(); ++i)
+                out << r.text(i, QStringLiteral("customerid")) + QLatin1Char('|') + r.text(i, QStringLiteral("firstname"))
+                        + QLatin1Char('|') + r.text(i, QStringLiteral("cust_phone"));
+            return out;
+        };
+        const char *changes[] = {
+            "",
+            "INSERT INTO customerinfo (customerid, customernumber, firstname, cust_phone) VALUES "
+            "  (300, '0300', 'Mr Twice', '5550055500'), (301, '0301', 'Mr End', '9995550'), (302, '0302', 'Mr Short', '555'),"
+            "  (303, '0303', 'Mr Same', '0899777001'), (304, '0304', 'Mr Plus', '+62 877-1234'), (305, '0305', 'Mr Empty', '')",
+            "UPDATE customerinfo SET cust_phone = '0877555012' WHERE customerid = 200",
+            "UPDATE customerinfo SET customerid = 310 WHERE customerid = 301",
+            "DELETE FROM customerinfo WHERE customerid IN (201, 300)",
+        };
+        for (const char *change : changes) {
+            if (*change)
+                QVERIFY(db->exec(QString::fromLatin1(change)));
+            for (const char *digits : {"0", "08", "0812", "08120", "0899777", "0899777001", "777", "7770", "5550",
+                                       "55500", "9995550", "1234", "8771234", "0877555012", "0123456789", "000"}) {
+                const SqlRows found = GuestLookup::byPhone(a, QString::fromLatin1(digits));
+                QVERIFY2(found.ok, qPrintable(found.error));
+                QCOMPARE(rows(found), rows(oracle(QString::fromLatin1(digits))));
+            }
+        }
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM customerinfo WHERE customerid >= 300")));
+        QVERIFY(db->exec(QStringLiteral(
+            "INSERT INTO customerinfo (customerid, customernumber, firstname, cust_phone) VALUES "
+            "(201, '0201', 'Dr Ani', '0899777002')")));
+        QVERIFY(db->exec(QStringLiteral("UPDATE customerinfo SET cust_phone = '0899777001' WHERE customerid = 200")));
+    }
 
     // Every guest's number contains "08": the list shows the first guests in the order of their
     // numbers, sorted by name, and below them a line that can not be picked.

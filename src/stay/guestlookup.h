@@ -3,10 +3,11 @@
 #include <QString>
 
 // Finding a guest by part of the mobile number while the clerk types on the stay screen.
-// "Contains" can not be answered by an index seek, so the search walks the phone index (small,
-// it holds the number and the guest key) and stops at the first rows it needs: the list shows
-// at most `shown` guests and says when more match. The screen waits for a pause in the typing
-// before it asks.
+// A number of four digits or more that few guests' numbers contain is found through the tails of
+// every number (customer_phone_tail), an index range; a short or common one by walking the phone
+// index (small, it holds the number and the guest key), which stops at the first rows it needs.
+// Either way the list shows at most `shown` guests, in number order, and says when more match.
+// The screen waits for a pause in the typing before it asks.
 namespace GuestLookup {
 constexpr int shown = 50;
 
