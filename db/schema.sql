@@ -518,8 +518,9 @@ INSERT INTO stay_listing_exception (bookedid, shown)
 COMMIT;
 -- The tails of every guest's number, when the table is new (the search checks each number it
 -- finds this way against the digits again, so a tail left over can never list a wrong guest).
+SET @velmora_no_tails = NOT EXISTS (SELECT 1 FROM customer_phone_tail);
 INSERT INTO customer_phone_tail (tail, customerid)
   SELECT CAST(SUBSTRING(G.cust_phone, S.seq) AS BINARY), G.customerid
   FROM customerinfo AS G JOIN seq_1_to_30 AS S ON S.seq <= CHAR_LENGTH(G.cust_phone) - 3
-  WHERE NOT EXISTS (SELECT 1 FROM customer_phone_tail);
+  WHERE @velmora_no_tails;
 SET SESSION sql_mode = @velmora_sql_mode;

@@ -345,10 +345,23 @@ private slots:
                                  "room_type_changed", "room_type_removed"})
             QVERIFY(db->exec(QStringLiteral("DROP TRIGGER stay_listing_") + QLatin1String(name)));
         QVERIFY(db->exec(QStringLiteral("DROP TABLE stay_listing_exception")));
+        // The tails of the guests' numbers for the guest search, likewise.
+        for (const char *name : {"added", "changed", "removed"})
+            QVERIFY(db->exec(QStringLiteral("DROP TRIGGER guest_phone_tails_") + QLatin1String(name)));
+        QVERIFY(db->exec(QStringLiteral("DROP TABLE customer_phone_tail")));
         QVERIFY(db->exec(QStringLiteral("INSERT INTO booked_details (bookedid) VALUES (2), (4)")));
         QVERIFY(db->exec(QStringLiteral("UPDATE booked_info SET cutomerid = '555' WHERE bookedid IN (5, 7)")));
         QVERIFY(db->runFile(TestDatabase::sourceDir() + QStringLiteral("/db/schema.sql")));
         QCOMPARE(db->number(triggers), qint64(12));
+        const QString tails = QStringLiteral("SELECT COUNT(*) FROM customer_phone_tail");
+        const qint64 expectedTails = db->number(QStringLiteral(
+            "SELECT SUM(GREATEST(CHAR_LENGTH(cust_phone) - 3, 0)) FROM customerinfo"));
+        QVERIFY(expectedTails > 0);
+        QCOMPARE(db->number(tails), expectedTails);
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO customerinfo (customerid, customernumber, cust_phone) "
+                                        "VALUES (4000, '4000', '0812345')")));
+        QCOMPARE(db->number(tails), expectedTails + 4);
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM customerinfo WHERE customerid = 4000")));
         for (const char *list : {"dashboard", "booking list", "pending"}) {
             QSqlDatabase c = Connection::db2();
             QCOMPARE(specOf(QString::fromLatin1(list)).count(c, false),
