@@ -16,6 +16,7 @@
 #include "lists/vl_dashboard.h"
 #include "lists/vl_statusroom.h"
 #include "stay/vl_booking.h"
+#include "support/bighotel.h"
 #include "support/testdb.h"
 #include <QApplication>
 #include <QElapsedTimer>
@@ -81,6 +82,8 @@ int main(int argc, char *argv[])
     // Eight types; rooms numbered by floor (10 floors of rooms/10); a mix of statuses as a full
     // hotel has them; past stays (40,000 unless told) with their room lines, the newest 1,000 of
     // them reservations and stays in the house.
+    // Filled in bulk without the schema's triggers; the schema is run again afterwards.
+    BigHotel::dropTriggers(db.admin());
     db.runSql(QStringLiteral(
         "INSERT INTO dekstopupdate (versi) VALUES ('02');"
         "INSERT INTO roomdetails(roomid,roomtype,capacity,rate) VALUES (1,'Standard',2,450000),(2,'Superior',2,600000),"
@@ -99,6 +102,7 @@ int main(int argc, char *argv[])
         "  SELECT booking_number, 1 + bookedid % %1, '1', '0', room_no, booking_number FROM booked_info;"
         "ANALYZE TABLE tbl_roomnofloorassign, booked_info, booked_room;")
                   .arg(rooms).arg(std::max(1, rooms / 10)).arg(stays));
+    db.runFile(TestDatabase::sourceDir() + QStringLiteral("/db/schema.sql"));
     std::printf("filled %d rooms and %d stays in %.1f s\n", rooms, stays, fill.nsecsElapsed() / 1e9);
 
     Velmora w;

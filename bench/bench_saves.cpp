@@ -9,6 +9,7 @@
 #include "stay/cartstore.h"
 #include "stay/staychanges.h"
 #include "stay/staysaves.h"
+#include "support/bighotel.h"
 #include "support/testdb.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -52,7 +53,10 @@ int main(int argc, char *argv[])
     QElapsedTimer fill;
     fill.start();
     // 1,000 rooms, all ready; a history of checked-out stays with their details, lines and
-    // payments; the ledger accounts.
+    // payments (invoice numbers have six digits: the history leaves the last 100,000 free for the
+    // runs, as a million stays would have used the whole series up); the ledger accounts.
+    // Filled in bulk without the schema's triggers; the schema is run again afterwards.
+    BigHotel::dropTriggers(db.admin());
     db.runSql(QStringLiteral(
         "INSERT INTO roomdetails(roomid,roomtype,capacity,rate) VALUES (1,'Standard',2,450000),(2,'Superior',2,600000),"
         "(3,'Deluxe',3,850000),(4,'Family Suite',4,1350000);"
@@ -77,8 +81,9 @@ int main(int argc, char *argv[])
         "  '2', '0', '450000', total_price FROM booked_info;"
         "INSERT INTO tbl_guestpayments(bookedid,invoice,paydate,paymenttype,paymentamount,details) "
         "  SELECT bookedid, LPAD(bookedid, 6, '0'), checkoutdate, 'Cash Payment', '900000', 'Cash' FROM booked_info "
-        "  WHERE bookedid < 999999;"
+        "  WHERE bookedid < 900000;"
         "ANALYZE TABLE booked_info, booked_details, booked_room, customerinfo, tbl_guestpayments;").arg(bookings));
+    db.runFile(TestDatabase::sourceDir() + QStringLiteral("/db/schema.sql"));
     std::printf("filled %d bookings, 100,000 guests and 1,000 rooms in %.1f s\n", bookings, fill.nsecsElapsed() / 1e9);
 
     if (!Connection::OpenConnection2())
@@ -97,7 +102,7 @@ int main(int argc, char *argv[])
         // The status query itself is one question.
         const qint64 sent = questions(c) - before - 1;
         if (!ok)
-            std::fprintf(stderr, "%s failed\n", qPrintable(what));
+            std::fprintf(stderr, "%s failed: %s\n", qPrintable(what), qPrintable(Sql::lastError().text()));
         samples[what.toStdString()].ms << ms;
         samples[what.toStdString()].statements << sent;
     };

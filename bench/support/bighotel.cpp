@@ -191,8 +191,32 @@ bool exec(QSqlDatabase db, const QString &statement, QString *error)
 }
 }
 
+bool BigHotel::dropTriggers(QSqlDatabase db, QString *error)
+{
+    QSqlQuery names(db);
+    if (!names.exec(QStringLiteral("SELECT trigger_name FROM information_schema.triggers WHERE trigger_schema = DATABASE()"))) {
+        if (error)
+            *error = names.lastError().text();
+        return false;
+    }
+    QStringList all;
+    while (names.next())
+        all << names.value(0).toString();
+    for (const QString &name : all) {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("DROP TRIGGER IF EXISTS `") + name + QLatin1Char('`'))) {
+            if (error)
+                *error = q.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
 bool BigHotel::fill(QSqlDatabase db, const BigHotelShape &shape, QString *error)
 {
+    if (!dropTriggers(db, error))
+        return false;
     // The big tables lose their secondary indexes while they fill and get them back afterwards:
     // one sorted build per index instead of a million scattered inserts into each.
     const QStringList big = {QStringLiteral("customerinfo"), QStringLiteral("booked_info"),

@@ -33,6 +33,10 @@ struct BigHotelShape {
 namespace BigHotel {
 // The statements that fill an empty schema (db/schema.sql loaded, no rows) with the hotel.
 QStringList fillStatements(const BigHotelShape &shape);
-// Runs them on db, one by one; false with *error on the first failure.
+// Runs them on db, one by one; false with *error on the first failure. The schema's triggers are
+// dropped first (row by row upkeep would make a bulk fill many times slower): run db/schema.sql
+// again afterwards, which makes them anew and works out what they keep from the rows.
 bool fill(QSqlDatabase db, const BigHotelShape &shape, QString *error = nullptr);
+// Drops every trigger of db's database, before a bulk fill.
+bool dropTriggers(QSqlDatabase db, QString *error = nullptr);
 }
