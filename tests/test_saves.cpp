@@ -200,12 +200,35 @@ private slots:
         QTest::newRow("continues") << "000041" << "000042";
         QTest::newRow("reads the last six of a longer text") << "INV000041" << "000042";
         QTest::newRow("unreadable reads as nothing") << "ABCDEF" << "000001";
+        // Past six digits the series goes on instead of drawing a 000000 taken again and again.
+        QTest::newRow("after 999999") << "999999" << "1000000";
+        QTest::newRow("seven digits") << "1000000" << "1000001";
     }
     void invoiceNumbers()
     {
         QFETCH(QString, largest);
         QFETCH(QString, next);
         QCOMPARE(Ledger::followingInvoice(largest), next);
+    }
+
+    // As text 999999 sorts after 1000000: the draw also reads the newest payment's invoice.
+    void invoiceDrawGoesPastSixDigits()
+    {
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM tbl_guestpayments")));
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO tbl_guestpayments(bookedid,invoice) VALUES (901,'999998'), (902,'999999')")));
+        QVERIFY(Connection::OpenConnection2());
+        QSqlDatabase c = Connection::db2();
+        QStringList drawn;
+        for (const char *bookedId : {"903", "904"}) {
+            Ledger::PaymentOutcome paid;
+            QVERIFY(Sql::transaction(c, [&] {
+                paid = Ledger::saveGuestPayment(c, {QString::fromLatin1(bookedId), QStringLiteral("Cash Payment"),
+                                                    QStringLiteral("1000"), QStringLiteral("Cash"), QDateTime::currentDateTime()});
+                return paid.ok;
+            }));
+            drawn << paid.invoice;
+        }
+        QCOMPARE(drawn, (QStringList{"1000000", "1000001"}));
     }
 
     // ---- new stays ------------------------------------------------------------------------

@@ -4,19 +4,34 @@
 
 namespace Ledger {
 
-QString followingInvoice(const QString &largest)
+namespace {
+// The number an invoice text stands for: a number of digits alone is read whole (past 999999 the
+// series goes on with seven digits); otherwise the leading digits of its last six characters,
+// so "INV000041" reads 41 like "000041".
+qint64 invoiceValue(const QString &invoice)
 {
-    if (largest.isEmpty())
-        return QStringLiteral("000001");
-    // The leading digits of the last six characters; "INV000041" reads 41 like "000041".
-    const QString tail = largest.right(6);
+    bool allDigits = !invoice.isEmpty();
+    for (const QChar c : invoice)
+        allDigits = allDigits && c.isDigit();
+    const QString digits = allDigits ? invoice.left(18) : invoice.right(6);
     qint64 n = 0;
-    for (const QChar c : tail) {
+    for (const QChar c : digits) {
         if (!c.isDigit())
             break;
         n = n * 10 + c.digitValue();
     }
-    return (QStringLiteral("000000") + QString::number(n + 1)).right(6);
+    return n;
+}
+}
+
+QString followingInvoice(const QString &largest)
+{
+    if (largest.isEmpty())
+        return QStringLiteral("000001");
+    // Six digits with leading zeros while six suffice; after 999999 comes 1000000, not a 000000
+    // that every later payment would draw again.
+    const QString next = QString::number(invoiceValue(largest) + 1);
+    return next.size() < 6 ? (QStringLiteral("000000") + next).right(6) : next;
 }
 
 QString accountText(const QString &paymentType, const QString &bankName)
@@ -56,7 +71,16 @@ PaymentOutcome saveGuestPayment(QSqlDatabase db, const GuestPayment &p)
             "SELECT MAX(invoice) AS MaxInvoice FROM tbl_guestpayments FOR UPDATE"));
         if (!largest.ok)
             return out;
-        out.invoice = followingInvoice(largest.text(QStringLiteral("MaxInvoice")));
+        // As text "999999" sorts after "1000000": the newest payment's invoice (by key) is read
+        // too, and the larger of the two counts.
+        const SqlRows newest = Sql::select(db, QStringLiteral(
+            "SELECT invoice FROM tbl_guestpayments WHERE id = (SELECT MAX(id) FROM tbl_guestpayments) FOR UPDATE"));
+        if (!newest.ok)
+            return out;
+        QString top = largest.text(QStringLiteral("MaxInvoice"));
+        if (invoiceValue(newest.text(QStringLiteral("invoice"))) > invoiceValue(top))
+            top = newest.text(QStringLiteral("invoice"));
+        out.invoice = followingInvoice(top);
         // A number another workstation inserted first fails here on the unique key; the caller's
         // transaction then draws again from the start.
         if (!Sql::exec(db, QStringLiteral(
