@@ -240,7 +240,8 @@ void VL_Header::B_Status_Click()
     openScreen(mw->vlStatusRoom, Caption::RoomStatus, true, [this] {
         VL_StatusRoom *board = mw->vlStatusRoom;
         board->ConfigureListViewGrid();
-        board->LoadImagesToGrid();
+        // The refresh lists every room (its type choice is "ALL"): reading them before it as
+        // well would read the same thousand rooms twice in one click.
         board->B_Ref_Click();
         board->Fr_Change->show();
         board->T_TypeR->show();

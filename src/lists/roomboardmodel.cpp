@@ -43,9 +43,25 @@ RoomBoardModel::RoomBoardModel(const RoomImageList *images, QObject *parent)
 
 void RoomBoardModel::setRooms(QVector<BoardRoom> rooms)
 {
-    beginResetModel();
-    list = std::move(rooms);
-    endResetModel();
+    // The board is read again on every refresh, and mostly only a few rooms have changed state:
+    // the same rooms in the same order are updated in place, which keeps the view's layout and
+    // scroll position instead of laying a thousand rooms out again.
+    bool sameRooms = rooms.size() == list.size();
+    for (qsizetype i = 0; sameRooms && i < rooms.size(); ++i)
+        sameRooms = rooms[i].roomAssignId == list[i].roomAssignId && rooms[i].roomNo == list[i].roomNo;
+    if (!sameRooms) {
+        beginResetModel();
+        list = std::move(rooms);
+        endResetModel();
+        return;
+    }
+    for (qsizetype i = 0; i < rooms.size(); ++i) {
+        if (rooms[i] == list[i])
+            continue;
+        list[i] = rooms[i];
+        const QModelIndex at = index(int(i));
+        emit dataChanged(at, at);
+    }
 }
 
 int RoomBoardModel::rowCount(const QModelIndex &parent) const

@@ -2,19 +2,16 @@
 #include "data/status.h"
 
 namespace {
-const QString kAll = QStringLiteral(
-    "SELECT * FROM tbl_roomnofloorassign As A Join roomdetails As B On B.roomid = A.roomid ORDER BY A.roomno ASC");
-const QString kOfType = QStringLiteral(
-    "SELECT * FROM tbl_roomnofloorassign As A Join roomdetails As B On B.roomid = A.roomid where A.roomid= ? "
-    "ORDER BY A.roomno ASC");
-const QString kByNumber = QStringLiteral(
-    "SELECT * FROM tbl_roomnofloorassign As A Join roomdetails As B On B.roomid = A.roomid where A.roomno = ? "
-    "ORDER BY A.roomid ASC");
-const QString kByNumberOfType = QStringLiteral(
-    "SELECT * FROM tbl_roomnofloorassign As A Join roomdetails As B On B.roomid = A.roomid where A.roomid = ? "
-    "And A.roomno = ? ORDER BY A.roomno ASC");
-const QString kOne = QStringLiteral(
-    "SELECT * FROM tbl_roomnofloorassign As A Join roomdetails As B On B.roomid = A.roomid WHERE A.roomassignid = ? ");
+// The board needs five columns of each room; with "*" every column of both tables crossed the
+// driver for every one of a thousand rooms.
+const QString kColumns = QStringLiteral(
+    "SELECT A.roomassignid, A.roomid, A.roomno, B.roomtype, A.status FROM tbl_roomnofloorassign As A "
+    "Join roomdetails As B On B.roomid = A.roomid ");
+const QString kAll = kColumns + QStringLiteral("ORDER BY A.roomno ASC");
+const QString kOfType = kColumns + QStringLiteral("where A.roomid= ? ORDER BY A.roomno ASC");
+const QString kByNumber = kColumns + QStringLiteral("where A.roomno = ? ORDER BY A.roomid ASC");
+const QString kByNumberOfType = kColumns + QStringLiteral("where A.roomid = ? And A.roomno = ? ORDER BY A.roomno ASC");
+const QString kOne = kColumns + QStringLiteral("WHERE A.roomassignid = ? ");
 
 const QString kCurrentStatus = QStringLiteral("SELECT status FROM tbl_roomnofloorassign WHERE roomassignid = ?");
 
@@ -65,14 +62,21 @@ RoomBoardStore::Rooms RoomBoardStore::room(const QString &roomAssignId) const { 
 
 BoardCounters RoomBoardStore::counters() const
 {
-    auto count = [this](const QString &sql) { return Sql::count(db, sql); };
+    // The six figures in one pass over the status index rather than six statements.
+    const SqlRows rows = Sql::select(db, QStringLiteral(
+        "SELECT COUNT(*) AS total, COALESCE(SUM(status = '4'), 0) AS checkin, COALESCE(SUM(status = '2'), 0) AS booking, "
+        "COALESCE(SUM(status = '3'), 0) AS clean, COALESCE(SUM(status = '5'), 0) AS repair, "
+        "COALESCE(SUM(status = '1'), 0) AS ready FROM tbl_roomnofloorassign"));
     BoardCounters c;
-    c.checkIn = count(QStringLiteral("SELECT COUNT(*) as TotalRecords FROM tbl_roomnofloorassign WHERE status ='4'"));
-    c.total = count(QStringLiteral("SELECT COUNT(*) as TotalRecords FROM tbl_roomnofloorassign"));
-    c.booking = count(QStringLiteral("SELECT COUNT(*) as TotalRecords FROM tbl_roomnofloorassign WHERE status ='2'"));
-    c.clean = count(QStringLiteral("SELECT COUNT(*) as TotalRecords FROM tbl_roomnofloorassign WHERE status ='3'"));
-    c.repair = count(QStringLiteral("SELECT COUNT(*) as TotalRecords FROM tbl_roomnofloorassign WHERE status ='5'"));
-    c.ready = count(QStringLiteral("SELECT COUNT(*) as TotalRecords FROM tbl_roomnofloorassign WHERE status ='1'"));
+    if (!rows.ok || rows.isEmpty())
+        return c;
+    auto n = [&rows](const char *column) { return rows.value(0, QString::fromLatin1(column)).toLongLong(); };
+    c.checkIn = n("checkin");
+    c.total = n("total");
+    c.booking = n("booking");
+    c.clean = n("clean");
+    c.repair = n("repair");
+    c.ready = n("ready");
     return c;
 }
 

@@ -11,6 +11,7 @@ struct BoardRoom {
     QString roomNo;
     QString roomType;
     QString status;         // RoomStatus code
+    bool operator==(const BoardRoom &) const = default;
 };
 
 // The six figures across the top of the board.

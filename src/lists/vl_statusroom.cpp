@@ -332,6 +332,14 @@ void VL_StatusRoom::Hitung_Room()
 
 void VL_StatusRoom::B_Ref_Click()
 {
+    clearChoice();
+    // The type choice of "ALL" lists every room.
+    T_TypeR_Click();
+    Hitung_Room();
+}
+
+void VL_StatusRoom::clearChoice()
+{
     // "ALL" is offered once; a refresh chooses it.
     int all = T_TypeR->findText(QStringLiteral("ALL"));
     if (all < 0) {
@@ -345,9 +353,6 @@ void VL_StatusRoom::B_Ref_Click()
     L_StatusName->clear();
     L_RoomId->clear();
     I_Status->setPixmap(imgList.picture(QStringLiteral("AllRoom"), 96));
-    // The type choice of "ALL" lists every room.
-    T_TypeR_Click();
-    Hitung_Room();
 }
 
 void VL_StatusRoom::T_TypeR_DropDown()

@@ -58,6 +58,9 @@ public:
     void Hitung_Room();
 
     void B_Ref_Click();
+    // The refresh's reset of the choice (type "ALL", search and detail emptied) without reading
+    // the rooms: an opening that goes on to read them its own way reads them once.
+    void clearChoice();
     void T_TypeR_DropDown();
     void T_TypeR_Click();
     void B_Check_Click();

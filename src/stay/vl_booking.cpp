@@ -1391,13 +1391,14 @@ void VL_Booking::Buka_StatusRoom(const QString &caption)
     VL_StatusRoom *board = mw->vlStatusRoom;
     mw->bringToFront(board);
     board->ConfigureListViewGrid();
-    board->LoadImagesToGrid();
-    board->B_Ref_Click();
-    // Only rooms of the type chosen here can be picked; the board shows them and nothing else.
+    board->clearChoice();
+    // Only rooms of the type chosen here can be picked; the board shows them and nothing else,
+    // read once (not every room first and then the type's).
     board->T_TypeR->setOnly(T_TypeR->currentText(), L_RoomId->text());
     board->T_TypeR->setEnabled(false);
     board->L_RoomId->setText(L_RoomId->text());
-    board->Sortir_Room();
+    board->T_TypeR_Click();
+    board->Hitung_Room();
     board->Fr_Change->hide();
 }
 
