@@ -238,10 +238,10 @@ const char kUnconfirmedCommit[] = "the database did not confirm the commit: ";
 
 // A node of a multi-primary cluster (Galera) may abort a transaction whenever a write committed
 // on another node conflicts with it. The abort is meant to reach the client as a deadlock error
-// on its next statement, but when the next thing the driver sends is a command the server does
-// not answer (closing a prepared statement), the error is lost: the work done so far is rolled
-// back and the statements that follow run in a new transaction, which then commits as if it
-// were the whole. On such a server every transaction carries a marker row in a temporary table
+// on its next statement, but under load it was seen to get lost (most likely when the next thing
+// the driver sends is a command the server does not answer, such as closing a prepared
+// statement): the work done so far is rolled back and the statements that follow run in a new
+// transaction, which then commits as if it were the whole. On such a server every transaction carries a marker row in a temporary table
 // of the session: taken out again just before the commit, it proves the transaction is still the
 // one that began.
 std::atomic<bool> markAlways{false};
