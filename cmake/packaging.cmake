@@ -27,7 +27,8 @@ endforeach()
 file(WRITE ${PKG_OUT}/control/conffiles "/etc/velmora/My.ini\n")
 configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog ${PKG_OUT}/changelog @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/packaging/velmora.1 ${PKG_OUT}/velmora.1 @ONLY)
-foreach(doc changelog velmora.1)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/velmora-upgrade-database.8 ${PKG_OUT}/velmora-upgrade-database.8 @ONLY)
+foreach(doc changelog velmora.1 velmora-upgrade-database.8)
   execute_process(COMMAND gzip -9nc ${PKG_OUT}/${doc} OUTPUT_FILE ${PKG_OUT}/${doc}.gz)
 endforeach()
 
@@ -39,6 +40,8 @@ install(FILES assets/Velmora.PNG DESTINATION share/velmora/Img)
 install(FILES packaging/velmora.desktop DESTINATION share/applications)
 install(FILES assets/img/velmora.svg DESTINATION share/icons/hicolor/scalable/apps)
 install(FILES ${PKG_OUT}/velmora.1.gz DESTINATION share/man/man1)
+install(FILES ${PKG_OUT}/velmora-upgrade-database.8.gz DESTINATION share/man/man8)
+install(PROGRAMS packaging/velmora-upgrade-database DESTINATION sbin)
 install(FILES packaging/copyright ${PKG_OUT}/changelog.gz DESTINATION share/doc/velmora)
 install(FILES packaging/My.ini DESTINATION /etc/velmora)
 
@@ -63,9 +66,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # the Qt plug-ins for the screen, ODBC and pictures, the ODBC driver and the tool that registers it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "qt6-qpa-plugins, libqt6sql6-odbc, libqt6svg6, libodbc2, odbcinst, odbc-mariadb")
+  "qt6-qpa-plugins, libqt6sql6-odbc, libqt6svg6, libodbc2, odbcinst, odbc-mariadb, adduser")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
   "gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, fonts-dejavu-core, xdg-utils")
+# The database upgrade command runs the schema through the command-line client.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "mariadb-client | default-mysql-client")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
   ${PKG_OUT}/control/postinst ${PKG_OUT}/control/postrm ${PKG_OUT}/control/conffiles)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -3,11 +3,11 @@
 -- Dates are set relative to the day the demo is loaded.
 SET NAMES utf8mb4;
 
-INSERT INTO `user` (email, password, firstname, lastname, is_admin) VALUES
-  ('admin@velmora.test', MD5('admin123'), 'Ayu', 'Pratiwi', '1'),
-  ('desk@velmora.test', MD5('desk123'), 'Budi', 'Santoso', '0');
+INSERT INTO `user` (email, password, firstname, is_admin) VALUES
+  ('admin@velmora.test', MD5('admin123'), 'Ayu', '1'),
+  ('desk@velmora.test', MD5('desk123'), 'Budi', '0');
 
-INSERT INTO dekstopupdate (versi) VALUES ('01'), ('02');
+INSERT INTO dekstopupdate (versi) VALUES ('01');
 INSERT INTO setting (checkintime, checkouttime) VALUES ('14:00:00', '12:00:00');
 
 INSERT INTO roomdetails (roomid, roomtype, capacity, rate) VALUES
@@ -43,9 +43,9 @@ INSERT INTO acc_coa (HeadCode, HeadName, PHeadName) VALUES
   ('1020203', 'Bank Negara Indonesia', 'Cash At Bank'),
   ('30301', 'Room Revenue', 'Revenue');
 
-INSERT INTO tbl_openingbalance (headcode, current_balance) VALUES
-  ('1020101', 25000000), ('1020102', 2000000), ('1020201', 150000000),
-  ('1020202', 90000000), ('1020203', 60000000), ('30301', 0);
+INSERT INTO tbl_openingbalance (opbalance_id, headcode, current_balance) VALUES
+  (1, '1020101', 25000000), (2, '1020102', 2000000), (3, '1020201', 150000000),
+  (4, '1020202', 90000000), (5, '1020203', 60000000), (6, '30301', 0);
 
 INSERT INTO card_checkin (roomno, card_id, code_card) VALUES
   ('101', '0A 1B 2C 3D 4E 5F 60 71 82 93 A4 B5 C6 D7 E8 F9', ''),

@@ -245,20 +245,160 @@ CREATE TABLE IF NOT EXISTS booked_card (
   KEY idx_booked_card (id_card)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
--- Added after the first release. Running this file again on an existing database adds what is
--- missing and leaves the rest (and every row) as it is.
+-- Number claims. A number (booking, invoice, guest) is claimed here, under this table's key,
+-- in the same transaction that uses it: two desks drawing the same number at the same moment
+-- collide on the key and the later one draws again. This holds on a cluster too, and whatever
+-- the hotel's history holds: an older database may already have a number twice, so the tables
+-- that keep the numbers can not carry a unique key of their own.
+CREATE TABLE IF NOT EXISTS invoice_claim (
+  invoice VARCHAR(20) NOT NULL PRIMARY KEY,
+  claimed_at DATETIME NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE IF NOT EXISTS customer_number_claim (
+  customernumber VARCHAR(20) NOT NULL PRIMARY KEY,
+  claimed_at DATETIME NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Which upgrades of this file the database has had. The program reads the highest level at
+-- sign-in and refuses to work on a database that has not had the level it was made for.
+CREATE TABLE IF NOT EXISTS velmora_schema (
+  level INT NOT NULL PRIMARY KEY,
+  applied_at DATETIME NOT NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Existing databases ----------------------------------------------------------------------------
+-- A hotel's own database has the tables above with fewer keys and columns (and perhaps other
+-- character sets). What the program relies on is added to them here, and nothing of their rows
+-- is changed or removed. Everything below looks first and does only what is missing, so a
+-- second run changes nothing. Indexes are added online (rows can still be read and written
+-- while they are built); a row key column is the one change that holds writes back while the
+-- table is rebuilt, and only on the first run.
+DELIMITER //
+-- An index is wanted unless one of the table already starts with exactly these columns (the
+-- hotel may have made its own, under another name).
+CREATE OR REPLACE PROCEDURE velmora_want_index(IN tbl VARCHAR(64), IN idx VARCHAR(64), IN cols VARCHAR(400))
+BEGIN
+  CREATE TEMPORARY TABLE IF NOT EXISTS velmora_wanted_index (
+    tbl VARCHAR(64) NOT NULL, idx VARCHAR(64) NOT NULL, cols VARCHAR(400) NOT NULL, seq INT NOT NULL AUTO_INCREMENT PRIMARY KEY);
+  IF NOT EXISTS (
+      SELECT 1 FROM (SELECT GROUP_CONCAT(LOWER(COLUMN_NAME) ORDER BY SEQ_IN_INDEX SEPARATOR ',') AS c
+                     FROM information_schema.STATISTICS
+                     WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = tbl GROUP BY INDEX_NAME) AS I
+      WHERE I.c = LOWER(REPLACE(cols, ' ', '')) OR I.c LIKE CONCAT(LOWER(REPLACE(cols, ' ', '')), ',%')) THEN
+    INSERT INTO velmora_wanted_index (tbl, idx, cols) VALUES (tbl, idx, cols);
+  END IF;
+END//
+-- The wanted indexes of each table in one statement, so the table is read once.
+CREATE OR REPLACE PROCEDURE velmora_add_wanted_indexes()
+BEGIN
+  DECLARE done INT DEFAULT 0;
+  DECLARE t VARCHAR(64);
+  DECLARE adds TEXT;
+  DECLARE cur CURSOR FOR
+    SELECT tbl, GROUP_CONCAT(CONCAT('ADD INDEX `', idx, '` (', cols, ')') ORDER BY seq SEPARATOR ', ')
+    FROM velmora_wanted_index GROUP BY tbl;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET done = 1;
+  CREATE TEMPORARY TABLE IF NOT EXISTS velmora_wanted_index (
+    tbl VARCHAR(64) NOT NULL, idx VARCHAR(64) NOT NULL, cols VARCHAR(400) NOT NULL, seq INT NOT NULL AUTO_INCREMENT PRIMARY KEY);
+  OPEN cur;
+  each_table: LOOP
+    FETCH cur INTO t, adds;
+    IF done THEN LEAVE each_table; END IF;
+    SET @velmora_ddl = CONCAT('ALTER TABLE `', t, '` ', adds, ', ALGORITHM=INPLACE, LOCK=NONE');
+    PREPARE s FROM @velmora_ddl;
+    EXECUTE s;
+    DEALLOCATE PREPARE s;
+  END LOOP;
+  CLOSE cur;
+  DROP TEMPORARY TABLE velmora_wanted_index;
+END//
+-- A key of its own for each row of a table whose rows have none (the program tells rows apart
+-- by it): a hidden column, so that the hotel's other programs, which may read "SELECT *" or
+-- insert without naming columns, see the table as before. Existing rows are numbered in the
+-- order they were stored.
+CREATE OR REPLACE PROCEDURE velmora_add_row_key(IN tbl VARCHAR(64))
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM information_schema.COLUMNS
+                 WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = tbl AND COLUMN_NAME = 'id') THEN
+    IF EXISTS (SELECT 1 FROM information_schema.TABLE_CONSTRAINTS
+               WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = tbl AND CONSTRAINT_TYPE = 'PRIMARY KEY') THEN
+      SET @velmora_ddl = CONCAT('ALTER TABLE `', tbl, '` ADD COLUMN id INT NOT NULL AUTO_INCREMENT INVISIBLE, ',
+                                'ADD UNIQUE KEY uq_', tbl, '_id (id)');
+    ELSE
+      SET @velmora_ddl = CONCAT('ALTER TABLE `', tbl, '` ADD COLUMN id INT NOT NULL AUTO_INCREMENT INVISIBLE, ',
+                                'ADD PRIMARY KEY (id)');
+    END IF;
+    PREPARE s FROM @velmora_ddl;
+    EXECUTE s;
+    DEALLOCATE PREPARE s;
+  END IF;
+END//
+DELIMITER ;
+
+CALL velmora_add_row_key('booked_details');
+CALL velmora_add_row_key('tbl_guestpayments');
+
+-- A cart line key is handed out once: the key of the cart table decides when two desks draw at
+-- the same moment. A cart left with a key twice (by an older program) keeps an ordinary index
+-- instead; its stays still open, and new lines are drawn past it.
+SET @velmora_cart_keyed = EXISTS (SELECT 1 FROM information_schema.TABLE_CONSTRAINTS
+                                  WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'booked_temp'
+                                    AND CONSTRAINT_TYPE = 'PRIMARY KEY')
+  OR EXISTS (SELECT booktempid FROM booked_temp GROUP BY booktempid HAVING COUNT(*) > 1);
+SET @velmora_ddl = IF(@velmora_cart_keyed, 'DO 0', 'ALTER TABLE booked_temp ADD PRIMARY KEY (booktempid)');
+PREPARE s FROM @velmora_ddl;
+EXECUTE s;
+DEALLOCATE PREPARE s;
+
+-- Every look-up and list of the program has an index behind it.
+CALL velmora_want_index('user', 'idx_user_email', 'email');
+CALL velmora_want_index('tbl_reader', 'idx_reader_id', 'id');
+CALL velmora_want_index('dekstopupdate', 'idx_dekstopupdate_versi', 'versi');
+CALL velmora_want_index('roomdetails', 'idx_room_type_key', 'roomid');
+CALL velmora_want_index('tbl_roomnofloorassign', 'idx_room_key', 'roomassignid');
+CALL velmora_want_index('tbl_roomnofloorassign', 'idx_room_type', 'roomid, roomno');
+CALL velmora_want_index('tbl_roomnofloorassign', 'idx_room_no', 'roomno');
+CALL velmora_want_index('tbl_roomnofloorassign', 'idx_room_status', 'status');
+CALL velmora_want_index('customerinfo', 'idx_customer_number', 'customernumber');
+CALL velmora_want_index('customerinfo', 'idx_customer_phone', 'cust_phone');
+CALL velmora_want_index('customerinfo', 'idx_customer_name', 'firstname');
+CALL velmora_want_index('booked_info', 'idx_booking_number', 'booking_number');
+CALL velmora_want_index('booked_info', 'idx_booking_status', 'bookingstatus, bookedid');
+CALL velmora_want_index('booked_info', 'idx_booking_status_paid', 'bookingstatus, paid_amount, bookedid');
+CALL velmora_want_index('booked_info', 'idx_booking_room_no', 'room_no');
+CALL velmora_want_index('booked_info', 'idx_booking_customer', 'cutomerid');
+CALL velmora_want_index('booked_info', 'idx_booking_checkin', 'checkindate');
 -- The lists: each one reads its stays through an index that holds its status in the order it
 -- shows them, with the keys it joins by; its search through one that also holds what is searched.
-ALTER TABLE booked_info
-  ADD INDEX IF NOT EXISTS idx_booking_list (bookingstatus, bookedid, roomid, cutomerid),
-  ADD INDEX IF NOT EXISTS idx_booking_pending_list (bookingstatus, paid_amount, bookedid, roomid, cutomerid),
-  ADD INDEX IF NOT EXISTS idx_booking_search (bookingstatus, booking_number, room_no, full_guest_name),
-  ADD INDEX IF NOT EXISTS idx_booking_pending_search (bookingstatus, paid_amount, booking_number, room_no,
-                                                      full_guest_name),
-  ADD INDEX IF NOT EXISTS idx_booking_arrival (bookingstatus, checkindate);
+CALL velmora_want_index('booked_info', 'idx_booking_list', 'bookingstatus, bookedid, roomid, cutomerid');
+CALL velmora_want_index('booked_info', 'idx_booking_pending_list', 'bookingstatus, paid_amount, bookedid, roomid, cutomerid');
+CALL velmora_want_index('booked_info', 'idx_booking_search', 'bookingstatus, booking_number, room_no, full_guest_name');
+CALL velmora_want_index('booked_info', 'idx_booking_pending_search',
+                        'bookingstatus, paid_amount, booking_number, room_no, full_guest_name');
+CALL velmora_want_index('booked_info', 'idx_booking_arrival', 'bookingstatus, checkindate');
+CALL velmora_want_index('booked_details', 'idx_details_booking', 'bookedid');
+CALL velmora_want_index('booked_room', 'idx_room_line_booking', 'bookedid, booktempid');
+CALL velmora_want_index('booked_room', 'idx_room_line_number', 'booking_number');
+CALL velmora_want_index('booked_room', 'idx_room_line_room', 'raid');
 -- Whether a breakfast package is still named by a stored line or a cart line.
-ALTER TABLE booked_room ADD INDEX IF NOT EXISTS idx_room_line_break (idbreak);
-ALTER TABLE booked_temp ADD INDEX IF NOT EXISTS idx_cart_break (idbreak);
+CALL velmora_want_index('booked_room', 'idx_room_line_break', 'idbreak');
+CALL velmora_want_index('booked_temp', 'idx_cart_key', 'booktempid');
+CALL velmora_want_index('booked_temp', 'idx_cart_booking', 'bookedid, booktempid');
+CALL velmora_want_index('booked_temp', 'idx_cart_room', 'raid');
+CALL velmora_want_index('booked_temp', 'idx_cart_break', 'idbreak');
+CALL velmora_want_index('tbl_guestpayments', 'idx_payment_invoice', 'invoice');
+CALL velmora_want_index('tbl_guestpayments', 'idx_payment_booking', 'bookedid');
+CALL velmora_want_index('payment_method', 'idx_payment_method_key', 'payment_method_id');
+CALL velmora_want_index('payment_method', 'idx_payment_method_name', 'payment_method');
+CALL velmora_want_index('acc_coa', 'idx_coa_head', 'HeadCode');
+CALL velmora_want_index('acc_coa', 'idx_coa_parent', 'PHeadName, HeadCode');
+CALL velmora_want_index('tbl_openingbalance', 'idx_balance_head', 'headcode, opbalance_id');
+CALL velmora_want_index('tbl_postedbills', 'idx_postedbills_booking', 'bookedid');
+CALL velmora_want_index('card_checkin', 'idx_card_room', 'roomno');
+CALL velmora_want_index('card_checkin', 'idx_card_code', 'code_card');
+CALL velmora_want_index('booked_card', 'idx_booked_card', 'id_card');
+CALL velmora_add_wanted_indexes();
 
 -- The lists show a stay once for each of its details rows, and only when its room type and guest
 -- are stored (the join of four tables). Counting that join costs a look-up in three tables per
@@ -268,6 +408,8 @@ ALTER TABLE booked_temp ADD INDEX IF NOT EXISTS idx_cart_break (idbreak);
 -- below keep it exact whatever writes these tables: a booking or details row costs one look-up
 -- of its own; a new guest or room type looks only among the stays held here; deleting a guest or
 -- room type (something the desk program never does) reads every booking once.
+SET @velmora_new_listing = NOT EXISTS (SELECT 1 FROM information_schema.TABLES
+                                      WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'stay_listing_exception');
 CREATE TABLE IF NOT EXISTS stay_listing_exception (
   bookedid INT NOT NULL PRIMARY KEY,
   shown INT NOT NULL
@@ -505,15 +647,19 @@ BEGIN
 END//
 DELIMITER ;
 
--- Worked out afresh from the tables on every run, so a database made before it (or one whose
--- tables were emptied with TRUNCATE, which fires no trigger) is exact again afterwards.
+-- Worked out from the tables when the database first has this upgrade (a database made before
+-- it, or a hotel's own) or the table is new. Afterwards the triggers keep it exact, and a second run of this file
+-- leaves it alone: counting every stay again would hold the desks' saves back while it reads.
+-- (Tables emptied with TRUNCATE, which fires no trigger, are counted again by deleting the
+-- level row: DELETE FROM velmora_schema WHERE level = 1; then running this file.)
+SET @velmora_recount = @velmora_new_listing OR NOT EXISTS (SELECT 1 FROM velmora_schema WHERE level = 1);
 START TRANSACTION;
-DELETE FROM stay_listing_exception;
+DELETE FROM stay_listing_exception WHERE @velmora_recount;
 INSERT INTO stay_listing_exception (bookedid, shown)
   SELECT X.bookedid, X.shown FROM (SELECT A.bookedid, (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
       * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
       * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) AS shown
-    FROM booked_info AS A) AS X
+    FROM booked_info AS A WHERE @velmora_recount) AS X
   WHERE X.shown <> 1;
 COMMIT;
 -- The tails of every guest's number, when the table is new (the search checks each number it
@@ -524,3 +670,15 @@ INSERT INTO customer_phone_tail (tail, customerid)
   FROM customerinfo AS G JOIN seq_1_to_30 AS S ON S.seq <= CHAR_LENGTH(G.cust_phone) - 3
   WHERE @velmora_no_tails;
 SET SESSION sql_mode = @velmora_sql_mode;
+
+-- What a first sign-in needs: this program's version is a released one (a desk whose version is
+-- not listed starts the updater instead), and the default check-in and check-out times exist.
+INSERT INTO dekstopupdate (versi) SELECT '02' FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM dekstopupdate WHERE versi = '02');
+INSERT INTO setting (checkintime, checkouttime) SELECT '14:00:00', '12:00:00' FROM DUAL
+  WHERE NOT EXISTS (SELECT 1 FROM setting);
+
+DROP PROCEDURE IF EXISTS velmora_want_index;
+DROP PROCEDURE IF EXISTS velmora_add_wanted_indexes;
+DROP PROCEDURE IF EXISTS velmora_add_row_key;
+-- Last, so that a run cut short is not taken for a finished one.
+INSERT IGNORE INTO velmora_schema (level, applied_at) VALUES (1, NOW());

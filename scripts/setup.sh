@@ -15,7 +15,7 @@ PACKAGES=(
   mariadb-server mariadb-client
   unixodbc unixodbc-dev odbc-mariadb
   libxlsxwriter-dev
-  python3-openpyxl
+  python3-openpyxl python3-pil
   xvfb xauth x11-utils
   fonts-dejavu-core
   dpkg-dev lintian

@@ -13,7 +13,11 @@ trap cleanup EXIT
 VELMORA_DB_FAST=1 "$ROOT/scripts/db.sh" start "$NAME" "$PORT"
 "$ROOT/scripts/db.sh" sql "$NAME" -e "
   CREATE USER IF NOT EXISTS 'velmora_test'@'127.0.0.1' IDENTIFIED BY 'velmora-test';
-  GRANT ALL PRIVILEGES ON *.* TO 'velmora_test'@'127.0.0.1';"
+  GRANT ALL PRIVILEGES ON *.* TO 'velmora_test'@'127.0.0.1' WITH GRANT OPTION;
+  CREATE USER IF NOT EXISTS 'velmora_desk'@'127.0.0.1' IDENTIFIED BY 'velmora-desk';
+  GRANT SELECT, INSERT, UPDATE, DELETE, CREATE TEMPORARY TABLES ON *.* TO 'velmora_desk'@'127.0.0.1';"
+# The suites make their databases with velmora_test; the program under test signs in as
+# velmora_desk, which has only the rights a front desk is given.
 # Databases left behind by an interrupted earlier run are dropped.
 for d in $("$ROOT/scripts/db.sh" sql "$NAME" -N -e "SHOW DATABASES LIKE 'vt\\_%'"); do
   "$ROOT/scripts/db.sh" sql "$NAME" -e "DROP DATABASE \`$d\`"

@@ -64,7 +64,7 @@ private slots:
         auto oracle = [&](const QString &digits) {
             return Sql::select(a, QStringLiteral(
                 "select customerid, firstname, cust_phone from customerinfo "
-                "where cust_phone COLLATE utf8mb4_bin like ? ORDER BY cust_phone ASC, customerid ASC LIMIT %1")
+                "where CAST(cust_phone AS BINARY) like ? ORDER BY cust_phone ASC, customerid ASC LIMIT %1")
                                       .arg(GuestLookup::shown + 1),
                                {QStringLiteral("%") + digits + QStringLiteral("%")});
         };

@@ -268,8 +268,10 @@ private slots:
                  QStringLiteral("102,103|2,1|1,0|2|500,350|1,1|%1|1|Ms Dewi 'Anggraini'|%2 From Ayu|2026-12-12 14:00:00|"
                                 "2026-12-14 12:00:00|7|850|850|2026-12-12 10:05:07")
                      .arg(checkIn ? "4" : "0", checkIn ? "Check In" : "Booking"));
-        QCOMPARE(db->text("SELECT CONCAT_WS('|', payment_method, advance_amount, discountamount, advance_remarks, remarks, "
-                          "booked_from) FROM booked_details WHERE bookedid = ?", {out.bookedId}),
+        // A reservation leaves the amounts to the table's own default: '0' in a table this program
+        // made, empty (NULL) in a hotel's older one.
+        QCOMPARE(db->text("SELECT CONCAT_WS('|', payment_method, COALESCE(advance_amount, '0'), COALESCE(discountamount, '0'), "
+                          "advance_remarks, remarks, booked_from) FROM booked_details WHERE bookedid = ?", {out.bookedId}),
                  QStringLiteral("%1|%2|0|late arrival|quiet room|%3")
                      .arg(paymentType, checkIn ? "850" : "0", admin ? "0" : "1"));
         // The stored lines keep their cart keys; the cart is gone.

@@ -210,6 +210,14 @@ bool BigHotel::dropTriggers(QSqlDatabase db, QString *error)
             return false;
         }
     }
+    // Without the triggers the stays listed other than once go uncounted: the schema's next run
+    // counts them again only on a database it takes for one not yet upgraded.
+    QSqlQuery level(db);
+    if (!level.exec(QStringLiteral("DELETE FROM velmora_schema"))) {
+        if (error)
+            *error = level.lastError().text();
+        return false;
+    }
     return true;
 }
 

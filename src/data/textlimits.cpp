@@ -10,6 +10,7 @@ namespace {
 struct Size {
     qint64 characters = 0;
     qint64 bytes = 0;
+    QString charset;
 };
 
 // Per database (its connection string) and table: the size of each text column, by lower-case name.
@@ -39,7 +40,7 @@ Sizes sizesOf(QSqlDatabase db, const QString &table)
             return *found;
     }
     const SqlRows rows = Sql::select(db, QStringLiteral(
-        "SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH, CHARACTER_OCTET_LENGTH FROM information_schema.COLUMNS "
+        "SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH, CHARACTER_OCTET_LENGTH, CHARACTER_SET_NAME FROM information_schema.COLUMNS "
         "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? AND CHARACTER_MAXIMUM_LENGTH IS NOT NULL"), {table});
     Sizes sizes;
     if (!rows.ok || rows.isEmpty())
@@ -48,6 +49,7 @@ Sizes sizesOf(QSqlDatabase db, const QString &table)
         Size s;
         s.characters = rows.value(r, QStringLiteral("CHARACTER_MAXIMUM_LENGTH")).toLongLong();
         s.bytes = rows.value(r, QStringLiteral("CHARACTER_OCTET_LENGTH")).toLongLong();
+        s.charset = rows.text(r, QStringLiteral("CHARACTER_SET_NAME")).toLower();
         sizes.insert(rows.text(r, QStringLiteral("COLUMN_NAME")).toLower(), s);
     }
     QMutexLocker lock(&guard());
@@ -68,6 +70,58 @@ qint64 characterCount(const QString &text)
     return n;
 }
 
+// The characters of windows-1252 in 0x80..0x9F, which the server's "latin1" holds besides
+// ISO 8859-1 (it also keeps the five bytes windows-1252 leaves unused as the same code points).
+bool latin1Special(char32_t c)
+{
+    static const char32_t extra[] = {0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
+                                     0x0160, 0x2039, 0x0152, 0x017D, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x017E, 0x0178,
+                                     0x81, 0x8D, 0x8F, 0x90, 0x9D};
+    for (char32_t e : extra) {
+        if (e == c)
+            return true;
+    }
+    return false;
+}
+
+bool holds(const QString &charset, char32_t c)
+{
+    if (charset == QLatin1String("utf8mb3") || charset == QLatin1String("utf8") || charset == QLatin1String("ucs2"))
+        return c <= 0xFFFF;
+    if (charset == QLatin1String("latin1"))
+        return c < 0x80 || (c >= 0xA0 && c <= 0xFF) || latin1Special(c);
+    if (charset == QLatin1String("ascii"))
+        return c < 0x80;
+    return true;   // utf8mb4, utf16, utf32, or a set not known here: the strict session is the guard
+}
+
+// Bytes the text takes in a column of this character set.
+qint64 byteCount(const QString &charset, const QString &text)
+{
+    if (charset == QLatin1String("latin1") || charset == QLatin1String("ascii"))
+        return characterCount(text);
+    if (charset == QLatin1String("ucs2") || charset == QLatin1String("utf16"))
+        return qint64(text.size()) * 2;
+    if (charset == QLatin1String("utf32"))
+        return characterCount(text) * 4;
+    return text.toUtf8().size();
+}
+
+}
+
+QString firstUnstorable(const QString &charset, const QString &text)
+{
+    const QString set = charset.toLower();
+    for (int i = 0; i < text.size(); ++i) {
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const char32_t c = pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : char32_t(text[i].unicode());
+        if (!holds(set, c))
+            return text.mid(i, pair ? 2 : 1);
+        if (pair)
+            ++i;
+    }
+    return QString();
 }
 
 bool fits(QSqlDatabase db, const QString &table, const QString &column, const QString &text)
@@ -78,7 +132,9 @@ bool fits(QSqlDatabase db, const QString &table, const QString &column, const QS
         return true;   // not known: the strict session is the guard
     if (found->characters > 0 && characterCount(text) > found->characters)
         return false;
-    return found->bytes <= 0 || text.toUtf8().size() <= found->bytes;
+    if (!firstUnstorable(found->charset, text).isEmpty())
+        return false;
+    return found->bytes <= 0 || byteCount(found->charset, text) <= found->bytes;
 }
 
 Refusal firstTooLong(QSqlDatabase db, const QList<Field> &fields)
@@ -94,6 +150,9 @@ Refusal firstTooLong(QSqlDatabase db, const QList<Field> &fields)
             continue;
         refusal.caption = f.caption;
         const Size size = sizesOf(db, f.table).value(f.column.toLower());
+        refusal.unstorable = firstUnstorable(size.charset, f.value);
+        if (!refusal.unstorable.isEmpty())
+            break;
         qint64 limit = size.characters;
         if (characterCount(f.value) <= size.characters) {
             // Few enough characters, too many bytes (a TEXT column): the limit told is how many
@@ -102,7 +161,7 @@ Refusal firstTooLong(QSqlDatabase db, const QList<Field> &fields)
             limit = 0;
             for (int i = 0; i < f.value.size(); ++i) {
                 const bool pair = f.value[i].isHighSurrogate() && i + 1 < f.value.size() && f.value[i + 1].isLowSurrogate();
-                const qint64 add = f.value.mid(i, pair ? 2 : 1).toUtf8().size();
+                const qint64 add = byteCount(size.charset, f.value.mid(i, pair ? 2 : 1));
                 if (bytes + add > size.bytes)
                     break;
                 bytes += add;
@@ -121,6 +180,9 @@ QString message(const Refusal &refusal)
 {
     if (refusal.nul)
         return refusal.caption + QStringLiteral(" Can't contain a NUL character");
+    if (!refusal.unstorable.isEmpty())
+        return refusal.caption + QStringLiteral(" Can't contain \"") + refusal.unstorable
+            + QStringLiteral("\": the hotel's database can not store this character");
     return refusal.caption + QStringLiteral(" Can't be longer than ") + QString::number(refusal.limit)
         + QStringLiteral(" characters");
 }

@@ -1,4 +1,5 @@
 #include "masterdata/customerstore.h"
+#include "data/clock.h"
 #include "data/formatting.h"
 #include "data/textlimits.h"
 
@@ -82,6 +83,15 @@ QString CustomerStore::insert(const NewGuest &guest, const QDate &signupDate, QS
     const bool ok = Sql::transaction(db, [&] {
         number = nextNumber(&reason);
         if (number.isEmpty())
+            return false;
+        // The claim decides when two desks register at the same moment: the later one fails on the
+        // claim's key and draws again (the guests table itself can carry no unique key, as a
+        // hotel's history may hold a number twice). Claims older than a day are no longer needed.
+        const QString when = DateText::dbDateTime(Clock::now());
+        if (!Sql::exec(db, QStringLiteral("DELETE FROM customer_number_claim WHERE claimed_at < ?"),
+                       {DateText::dbDateTime(Clock::now().addDays(-1))}).ok
+            || !Sql::exec(db, QStringLiteral("INSERT INTO customer_number_claim (customernumber, claimed_at) VALUES (?, ?)"),
+                          {number, when}).ok)
             return false;
         const Sql::Result r = Sql::exec(db, kInsert,
             {number, storedName(guest.title, guest.firstName), guest.lastName, guest.idType, guest.idNumber,

@@ -8,6 +8,7 @@
 #include "cards/vl_print.h"
 #include "data/connection.h"
 #include "data/programfolder.h"
+#include "data/schemalevel.h"
 #include "data/sql.h"
 #include <QFileInfo>
 #include <QGridLayout>
@@ -239,11 +240,29 @@ QString VL_Login::GetWorkstationName()
 void VL_Login::Cek_Versi()
 {
     Connection::OpenConnection2();
+    // A database without the upgrade would fail on the first list, and would send the desk to
+    // the updater (the upgrade is what lists this version): the clerk is told what to do instead.
+    if (!databaseReady(false))
+        return;
     const SqlRows rows = Sql::select(Connection::db2(), QStringLiteral("SELECT * FROM dekstopupdate WHERE versi= ? "),
                                      {L_Ver->text()});
     // Only a version check that ran and found nothing sends the desk to the updater.
     if (rows.ok && rows.isEmpty())
         Update_Sys();
+}
+
+bool VL_Login::databaseReady(bool askAgain)
+{
+    if (askAgain || !databaseChecked) {
+        const SchemaLevel::State state = SchemaLevel::check(Connection::db2());
+        if (state == SchemaLevel::State::Unknown)
+            return true;   // no connection: the statements that follow say so in their own words
+        databaseChecked = true;
+        databaseUpgraded = state == SchemaLevel::State::Ready;
+    }
+    if (!databaseUpgraded)
+        Dialogs::critical(SchemaLevel::message());
+    return databaseUpgraded;
 }
 
 void VL_Login::Update_Sys()
@@ -278,6 +297,8 @@ void VL_Login::Proses_Login()
         T_Pass->setFocus();
         return;
     }
+    if (!databaseReady(true))
+        return;
     QSqlDatabase db = Connection::db2();
     const SqlRows byEmail = Sql::select(db, QStringLiteral("SELECT * FROM user WHERE email = ? "), {T_Email->text()});
     if (byEmail.isEmpty()) {

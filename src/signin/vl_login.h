@@ -77,4 +77,9 @@ private:
     void buildControls();
     void connectReaderPanel();
     void endProgram();
+    // False (after telling the clerk) when the database lacks the upgrade this program needs;
+    // askAgain asks the database anew, as the administrator may have run it meanwhile.
+    bool databaseReady(bool askAgain);
+    bool databaseChecked = false;
+    bool databaseUpgraded = false;
 };

@@ -38,7 +38,7 @@ SqlRows GuestLookup::byPhone(QSqlDatabase db, const QString &digits)
                                QStringLiteral("select C.customerid, C.firstname, C.cust_phone  from "
                                               "(select DISTINCT customerid from customer_phone_tail where tail like ?) AS K "
                                               "JOIN customerinfo AS C ON C.customerid = K.customerid "
-                                              "where C.cust_phone COLLATE utf8mb4_bin like ? "
+                                              "where CAST(C.cust_phone AS BINARY) like ? "
                                               "ORDER BY C.cust_phone ASC, C.customerid ASC LIMIT %1")
                                    .arg(shown + 1),
                                begins + contains);
@@ -47,10 +47,11 @@ SqlRows GuestLookup::byPhone(QSqlDatabase db, const QString &digits)
     // The phone index holds the number and the guest key, so the matches are found there without
     // touching the table, in the index's own order: a short number stops after the first rows it
     // needs. Only the guests listed are then read for their names. Digits compare byte for byte
-    // (the box takes digits only), which halves the cost of reading the whole index.
+    // (the box takes digits only, and a digit is the same byte in every character set a hotel's
+    // table may use), which halves the cost of reading the whole index.
     return Sql::select(db,
                        QStringLiteral("select C.customerid, C.firstname, C.cust_phone  from "
-                                      "(select customerid from customerinfo where cust_phone COLLATE utf8mb4_bin like ? "
+                                      "(select customerid from customerinfo where CAST(cust_phone AS BINARY) like ? "
                                       "ORDER BY cust_phone ASC, customerid ASC LIMIT %1) AS K "
                                       "JOIN customerinfo AS C ON C.customerid = K.customerid "
                                       "ORDER BY C.cust_phone ASC, C.customerid ASC")

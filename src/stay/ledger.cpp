@@ -81,8 +81,16 @@ PaymentOutcome saveGuestPayment(QSqlDatabase db, const GuestPayment &p)
         if (invoiceValue(newest.text(QStringLiteral("invoice"))) > invoiceValue(top))
             top = newest.text(QStringLiteral("invoice"));
         out.invoice = followingInvoice(top);
-        // A number another workstation inserted first fails here on the unique key; the caller's
-        // transaction then draws again from the start.
+        // The claim decides: a number another workstation claimed first fails here on the claim's
+        // key, and the caller's transaction then draws again from the start. (The payments table
+        // itself can carry no unique key: a hotel's history may hold an invoice number twice.)
+        // Claims are kept a day, long enough for every node of a cluster to have the payment
+        // that used the number; older ones go with this draw.
+        if (!Sql::exec(db, QStringLiteral("DELETE FROM invoice_claim WHERE claimed_at < ?"),
+                       {DateText::dbDateTime(p.when.addDays(-1))}).ok
+            || !Sql::exec(db, QStringLiteral("INSERT INTO invoice_claim (invoice, claimed_at) VALUES (?, ?)"),
+                          {out.invoice, now}).ok)
+            return out;
         if (!Sql::exec(db, QStringLiteral(
                 "INSERT INTO tbl_guestpayments (bookedid, invoice, paydate, paymenttype, paymentamount, details, book_type) "
                 "VALUES (?, ?, ?, ?, ?, ?, '0')"),

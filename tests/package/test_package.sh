@@ -76,12 +76,29 @@ if command -v desktop-file-validate >/dev/null 2>&1; then
   check "desktop entry validates" desktop-file-validate "$desktop"
 fi
 check "manual page" test -f "$root/usr/share/man/man1/velmora.1.gz"
+check "database upgrade command" test -x "$root/usr/sbin/velmora-upgrade-database"
+check "its manual page" test -f "$root/usr/share/man/man8/velmora-upgrade-database.8.gz"
+check "the upgrade command runs the packaged schema" grep -q '/usr/share/velmora/schema.sql' "$root/usr/sbin/velmora-upgrade-database"
 check "copyright and changelog" test -f "$root/usr/share/doc/velmora/copyright" -a -f "$root/usr/share/doc/velmora/changelog.gz"
 check "nothing outside /usr and /etc" test -z "$(cd "$root" && ls -A | grep -vxE 'usr|etc')"
 
 # --- maintainer scripts on a scratch odbcinst.ini ----------------------------------------------
 # unixODBC reads and writes $ODBCSYSINI/odbcinst.ini, so the scripts run here exactly as dpkg
-# runs them, on a copy.
+# runs them, on a copy. The group and the settings file's owner and mode are asked of stand-ins
+# that note what they were asked, so this machine's groups and dpkg database stay as they are.
+stubs="$scratch/bin"
+mkdir -p "$stubs"
+calls="$scratch/calls"
+: >"$calls"
+for tool in addgroup dpkg-statoverride; do
+  printf '#!/bin/sh\necho "%s $*" >>"%s"\n%s\n' "$tool" "$calls" \
+    "$( [ "$tool" = dpkg-statoverride ] && echo 'case "$1" in --list) grep -q "^dpkg-statoverride --update --add" '"$calls"' && exit 0; exit 1;; esac' )" \
+    >"$stubs/$tool"
+  chmod +x "$stubs/$tool"
+done
+printf '#!/bin/sh\n[ "$1" = group ] && [ "$2" = velmora ] && grep -q "^addgroup" "%s"\n' "$calls" >"$stubs/getent"
+chmod +x "$stubs/getent"
+export PATH="$stubs:$PATH"
 export ODBCSYSINI="$scratch/odbc"
 mkdir -p "$ODBCSYSINI"
 ini="$ODBCSYSINI/odbcinst.ini"
@@ -106,10 +123,15 @@ before_maria="$(section 'MariaDB Unicode')"; before_pg="$(section 'PostgreSQL Un
 
 sh "$scratch/control/postinst" configure
 ours="$(section "$name")"
+check "install makes the clerks' group" grep -qx 'addgroup --system velmora' "$calls"
+check "install gives My.ini to root and that group, mode 0640" \
+  grep -qx 'dpkg-statoverride --update --add root velmora 0640 /etc/velmora/My.ini' "$calls"
 check "install registers the driver name" grep -qx 'Driver=libmaodbc.so' <<<"$ours"
 check "registered once" test "$(grep -c "^\[$name\]" "$ini")" = 1
 sh "$scratch/control/postinst" configure "$version"
 check "an upgrade registers nothing more" test "$(section "$name")" = "$ours"
+check "an upgrade keeps the group and the file's mode as they are" \
+  test "$(grep -c 'addgroup\|--add' "$calls")" = 2
 check "other drivers untouched by install" test "$(section 'MariaDB Unicode')$(section 'PostgreSQL Unicode')" = "$before_maria$before_pg"
 
 # A real connection through the registered name, to the test server when one is given.
@@ -124,6 +146,7 @@ sh "$scratch/control/postrm" remove
 check "removal keeps the registration" test "$(section "$name")" = "$ours"
 sh "$scratch/control/postrm" purge
 check "purge takes the driver name back" test -z "$(section "$name")"
+check "purge forgets the settings file's owner and mode" grep -qx 'dpkg-statoverride --remove /etc/velmora/My.ini' "$calls"
 check "other drivers untouched by purge" test "$(section 'MariaDB Unicode')$(section 'PostgreSQL Unicode')" = "$before_maria$before_pg"
 
 # A driver of that name registered by someone else stays as it was, through install and purge.

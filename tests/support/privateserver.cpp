@@ -27,8 +27,11 @@ PrivateServer::PrivateServer(const QString &name, bool durable) : name(name), du
     ready = start()
         && script({QStringLiteral("sql"), name, QStringLiteral("-e"),
                    QStringLiteral("CREATE USER IF NOT EXISTS '%1'@'127.0.0.1' IDENTIFIED BY '%2'; "
-                                  "GRANT ALL PRIVILEGES ON *.* TO '%1'@'127.0.0.1';")
-                       .arg(TestDatabase::user(), TestDatabase::password())});
+                                  "GRANT ALL PRIVILEGES ON *.* TO '%1'@'127.0.0.1' WITH GRANT OPTION; "
+                                  "CREATE USER IF NOT EXISTS '%3'@'127.0.0.1' IDENTIFIED BY '%4'; "
+                                  "GRANT SELECT, INSERT, UPDATE, DELETE, CREATE TEMPORARY TABLES ON *.* TO '%3'@'127.0.0.1';")
+                       .arg(TestDatabase::user(), TestDatabase::password(), TestDatabase::deskUser(),
+                            TestDatabase::deskPassword())});
 }
 
 PrivateServer::~PrivateServer()

@@ -28,6 +28,9 @@ QString TestDatabase::host() { return env("VELMORA_TEST_DB_HOST", "127.0.0.1"); 
 QString TestDatabase::port() { return env("VELMORA_TEST_DB_PORT", "3317"); }
 QString TestDatabase::user() { return env("VELMORA_TEST_DB_USER", "velmora_test"); }
 QString TestDatabase::password() { return env("VELMORA_TEST_DB_PASSWORD", "velmora-test"); }
+QString TestDatabase::deskUser() { return env("VELMORA_TEST_DESK_USER", "velmora_desk"); }
+QString TestDatabase::deskPassword() { return env("VELMORA_TEST_DESK_PASSWORD", "velmora-desk"); }
+bool TestDatabase::legacy() { return qgetenv("VELMORA_TEST_DATABASE") == "legacy"; }
 QString TestDatabase::sourceDir() { return QString::fromLatin1(VELMORA_SOURCE_DIR); }
 
 TestDatabase::TestDatabase(const QString &suiteName)
@@ -106,10 +109,11 @@ bool TestDatabase::reset(bool withDemo)
 {
     Connection::closeAll();
     bool ok = false;
+    // A hotel's older database was made with the 3-byte character set of its day.
     client({QStringLiteral("-e"),
-            QStringLiteral("DROP DATABASE IF EXISTS `%1`; CREATE DATABASE `%1` CHARACTER SET utf8mb4 "
-                           "COLLATE utf8mb4_unicode_ci;")
-                .arg(dbName)},
+            QStringLiteral("DROP DATABASE IF EXISTS `%1`; CREATE DATABASE `%1` CHARACTER SET %2;")
+                .arg(dbName, legacy() ? QStringLiteral("utf8 COLLATE utf8_general_ci")
+                                      : QStringLiteral("utf8mb4 COLLATE utf8mb4_unicode_ci"))},
            {}, &ok);
     if (!ok) {
         qWarning("Creating the test database failed: %s", qPrintable(problem));
@@ -118,6 +122,8 @@ bool TestDatabase::reset(bool withDemo)
     const QString adminName = QStringLiteral("testdb_admin_") + dbName;
     if (QSqlDatabase::contains(adminName))
         QSqlDatabase::database(adminName, false).close();
+    if (legacy() && !runFile(sourceDir() + QStringLiteral("/tests/fixtures/legacy_hotel.sql")))
+        return false;
     if (!runFile(sourceDir() + QStringLiteral("/db/schema.sql")))
         return false;
     if (withDemo && !runFile(sourceDir() + QStringLiteral("/db/demo.sql")))
@@ -164,7 +170,7 @@ void TestDatabase::writeSettings(const QString &server, const QString &portText,
     QFile f(QDir(folder.path()).filePath(QStringLiteral("My.ini")));
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     const QString text = QStringLiteral("[Konfig]\r\nSERVER=%1\r\nDATABASE=%2\r\nUSER=%3\r\nPASSWORD=%4\r\nPORT=%5\r\n")
-                             .arg(server, database, user(), password(), portText);
+                             .arg(server, database, deskUser(), deskPassword(), portText);
     f.write(text.toUtf8());
 }
 

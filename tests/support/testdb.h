@@ -36,6 +36,13 @@ public:
     static QString port();
     static QString user();
     static QString password();
+    // The account the program itself signs in with: only the rights a front desk is given
+    // (reading and changing rows, and temporary tables), so a statement needing more fails a test.
+    static QString deskUser();
+    static QString deskPassword();
+    // Whether suites start from a hotel's own older database (the tables with only their shared
+    // columns, in older character sets) upgraded by db/schema.sql, instead of an empty one.
+    static bool legacy();
     static QString sourceDir();
 
 private:
