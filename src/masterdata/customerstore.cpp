@@ -61,10 +61,21 @@ QString CustomerStore::nextNumber(QString *error) const
             *error = rows.ok ? newest.error : rows.error;
         return QString();
     }
+    // A number claimed but not (or not yet, on this node of a cluster) stored counts too.
+    const SqlRows claimed = Sql::select(db, QStringLiteral(
+        "SELECT customernumber FROM customer_number_claim ORDER BY CHAR_LENGTH(customernumber) DESC, "
+        "customernumber DESC LIMIT 1"));
+    if (!claimed.ok) {
+        if (error)
+            *error = claimed.error;
+        return QString();
+    }
     QString largest = rows.isEmpty() ? QString() : rows.text(QStringLiteral("customernumber"));
-    const QString latest = newest.isEmpty() ? QString() : newest.text(QStringLiteral("customernumber"));
-    if (trailingNumber(latest) > trailingNumber(largest))
-        largest = latest;
+    for (const QString &other : {newest.isEmpty() ? QString() : newest.text(QStringLiteral("customernumber")),
+                                 claimed.isEmpty() ? QString() : claimed.text(QStringLiteral("customernumber"))}) {
+        if (trailingNumber(other) > trailingNumber(largest))
+            largest = other;
+    }
     return numberAfter(largest);
 }
 

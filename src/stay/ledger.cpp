@@ -77,9 +77,17 @@ PaymentOutcome saveGuestPayment(QSqlDatabase db, const GuestPayment &p)
             "SELECT invoice FROM tbl_guestpayments WHERE id = (SELECT MAX(id) FROM tbl_guestpayments) FOR UPDATE"));
         if (!newest.ok)
             return out;
+        // A number claimed but not (or not yet, on this node of a cluster) stored counts too: the
+        // next number is past it, instead of colliding with its claim again on every retry.
+        const SqlRows claimed = Sql::select(db, QStringLiteral(
+            "SELECT invoice FROM invoice_claim ORDER BY CHAR_LENGTH(invoice) DESC, invoice DESC LIMIT 1"));
+        if (!claimed.ok)
+            return out;
         QString top = largest.text(QStringLiteral("MaxInvoice"));
-        if (invoiceValue(newest.text(QStringLiteral("invoice"))) > invoiceValue(top))
-            top = newest.text(QStringLiteral("invoice"));
+        for (const QString &other : {newest.text(QStringLiteral("invoice")), claimed.text(QStringLiteral("invoice"))}) {
+            if (invoiceValue(other) > invoiceValue(top))
+                top = other;
+        }
         out.invoice = followingInvoice(top);
         // The claim decides: a number another workstation claimed first fails here on the claim's
         // key, and the caller's transaction then draws again from the start. (The payments table

@@ -107,12 +107,27 @@ bool TestDatabase::runFile(const QString &path)
 
 bool TestDatabase::reset(bool withDemo)
 {
+    return make(legacy(), true, withDemo);
+}
+
+bool TestDatabase::resetLegacy(bool upgrade)
+{
+    return make(true, upgrade, false);
+}
+
+bool TestDatabase::resetEmpty()
+{
+    return make(false, false, false);
+}
+
+bool TestDatabase::make(bool asLegacy, bool upgrade, bool withDemo)
+{
     Connection::closeAll();
     bool ok = false;
     // A hotel's older database was made with the 3-byte character set of its day.
     client({QStringLiteral("-e"),
             QStringLiteral("DROP DATABASE IF EXISTS `%1`; CREATE DATABASE `%1` CHARACTER SET %2;")
-                .arg(dbName, legacy() ? QStringLiteral("utf8 COLLATE utf8_general_ci")
+                .arg(dbName, asLegacy ? QStringLiteral("utf8 COLLATE utf8_general_ci")
                                       : QStringLiteral("utf8mb4 COLLATE utf8mb4_unicode_ci"))},
            {}, &ok);
     if (!ok) {
@@ -122,9 +137,9 @@ bool TestDatabase::reset(bool withDemo)
     const QString adminName = QStringLiteral("testdb_admin_") + dbName;
     if (QSqlDatabase::contains(adminName))
         QSqlDatabase::database(adminName, false).close();
-    if (legacy() && !runFile(sourceDir() + QStringLiteral("/tests/fixtures/legacy_hotel.sql")))
+    if (asLegacy && !runFile(sourceDir() + QStringLiteral("/tests/fixtures/legacy_hotel.sql")))
         return false;
-    if (!runFile(sourceDir() + QStringLiteral("/db/schema.sql")))
+    if (upgrade && !runFile(sourceDir() + QStringLiteral("/db/schema.sql")))
         return false;
     if (withDemo && !runFile(sourceDir() + QStringLiteral("/db/demo.sql")))
         return false;

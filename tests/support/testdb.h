@@ -18,6 +18,11 @@ public:
 
     // Drops every table and loads the schema again (and the demo hotel when asked).
     bool reset(bool withDemo = false);
+    // Makes the database anew as a hotel's older one (tests/fixtures/legacy_hotel.sql), with or
+    // without the upgrade of db/schema.sql run on it.
+    bool resetLegacy(bool upgrade);
+    // An empty database, as a new server gives it: no table at all.
+    bool resetEmpty();
     // Runs a file of statements through the command-line client.
     bool runFile(const QString &path);
     bool runSql(const QString &sql);
@@ -46,6 +51,7 @@ public:
     static QString sourceDir();
 
 private:
+    bool make(bool asLegacy, bool upgrade, bool withDemo);
     QString client(const QStringList &args, const QByteArray &input, bool *ok);
     QTemporaryDir folder;
     QString dbName;
