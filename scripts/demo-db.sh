@@ -9,10 +9,14 @@ sql() { "$ROOT/scripts/db.sh" sql demo "$@"; }
 sql -e "CREATE DATABASE IF NOT EXISTS velmora CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;
         CREATE USER IF NOT EXISTS 'velmora'@'127.0.0.1' IDENTIFIED BY 'velmora-demo';
         CREATE USER IF NOT EXISTS 'velmora'@'localhost' IDENTIFIED BY 'velmora-demo';
-        GRANT ALL PRIVILEGES ON velmora.* TO 'velmora'@'127.0.0.1';
-        GRANT ALL PRIVILEGES ON velmora.* TO 'velmora'@'localhost';"
+        REVOKE ALL PRIVILEGES ON velmora.* FROM 'velmora'@'127.0.0.1';
+        REVOKE ALL PRIVILEGES ON velmora.* FROM 'velmora'@'localhost';
+        GRANT SELECT, INSERT, UPDATE, DELETE, CREATE TEMPORARY TABLES ON velmora.* TO 'velmora'@'127.0.0.1';
+        GRANT SELECT, INSERT, UPDATE, DELETE, CREATE TEMPORARY TABLES ON velmora.* TO 'velmora'@'localhost';"
 tables="$(sql -N -e "SELECT COUNT(*) FROM information_schema.tables WHERE table_schema='velmora'")"
 # The schema only creates what is missing, so an older demo database gains new tables.
+# The schema (and its upgrade of a demo made by an earlier version) runs as the administrator;
+# the program signs in with the desk's rights only.
 sql velmora <"$ROOT/db/schema.sql"
 if [ "$tables" = "0" ]; then
   sql velmora <"$ROOT/db/demo.sql"

@@ -20,7 +20,9 @@ case "$mode" in
     VELMORA_DB_FAST=1 "$ROOT/scripts/db.sh" start loaddb "$PORT"
     "$ROOT/scripts/db.sh" sql loaddb -e "
       CREATE USER IF NOT EXISTS 'velmora_test'@'127.0.0.1' IDENTIFIED BY 'velmora-test';
-      GRANT ALL PRIVILEGES ON *.* TO 'velmora_test'@'127.0.0.1';"
+      GRANT ALL PRIVILEGES ON *.* TO 'velmora_test'@'127.0.0.1';
+      CREATE USER IF NOT EXISTS 'velmora_desk'@'127.0.0.1' IDENTIFIED BY 'velmora-desk';
+      GRANT SELECT, INSERT, UPDATE, DELETE, CREATE TEMPORARY TABLES ON *.* TO 'velmora_desk'@'127.0.0.1';"
     VELMORA_TEST_DB_PORT="$PORT" "$ROOT/build/bench/bench_workstations" --desks 8 --seconds 60 "$@"
     ;;
   cluster)
