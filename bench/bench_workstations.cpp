@@ -46,6 +46,13 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "no test database: %s\n", qPrintable(db.error()));
         return 1;
     }
+    // On a hotel's older database (VELMORA_TEST_DATABASE=legacy) the history holds numbers drawn
+    // twice, which the desks must draw past and the checker must take as they were.
+    if (TestDatabase::legacy()
+        && !db.runFile(TestDatabase::sourceDir() + QStringLiteral("/tests/fixtures/legacy_history.sql"))) {
+        std::fprintf(stderr, "could not load the history: %s\n", qPrintable(db.error()));
+        return 1;
+    }
     QSqlDatabase check = db.admin();
     if (!Workstations::addRooms(check, rooms)) {
         std::fprintf(stderr, "could not add rooms\n");

@@ -168,6 +168,28 @@ private slots:
             QVERIFY(!v.text.isEmpty());
     }
 
+    // A hotel's history may hold a number twice: known when the check began, it is no violation;
+    // a number doubled since, or the old one doubled again, is.
+    void numbersDoubledInTheHistoryAreNotNew()
+    {
+        // A hotel's older database, which has no unique key on its numbers.
+        QVERIFY(db->resetLegacy(true));
+        QVERIFY(db->runFile(TestDatabase::sourceDir() + QStringLiteral("/db/demo.sql")));
+        QVERIFY(Connection::OpenConnection2());
+        QVERIFY(db->runSql(QStringLiteral(
+            "INSERT INTO tbl_guestpayments (bookedid, invoice) VALUES (1, '000700'), (2, '000700');")));
+        bool ok = false;
+        const Invariants::Baseline baseline = Invariants::snapshot(Connection::db2(), &ok);
+        QVERIFY(ok);
+        QCOMPARE(Invariants::describe(Invariants::check(Connection::db2(), baseline)), QString());
+        QVERIFY(db->runSql(QStringLiteral(
+            "INSERT INTO tbl_guestpayments (bookedid, invoice) VALUES (3, '000700'), (4, '000701'), (5, '000701');")));
+        const QVector<Invariants::Violation> found = Invariants::check(Connection::db2(), baseline);
+        QCOMPARE(kinds(found), QStringList{"duplicate invoice number"});
+        QCOMPARE(found.size(), 2);
+        QVERIFY(db->runSql(QStringLiteral("DELETE FROM tbl_guestpayments WHERE invoice IN ('000700', '000701');")));
+    }
+
     // Without a baseline the accounts' opening balances are not postings: the check says so rather
     // than passing a hotel it can not prove.
     void balancesNeedTheirBaseline()

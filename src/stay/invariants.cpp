@@ -88,10 +88,29 @@ struct Checker {
         }
     }
 
-    void duplicates()
+    void duplicates(const Baseline &baseline)
     {
-        struct Unique { const char *kind; const char *sql; };
-        const Unique uniques[] = {
+        for (const Unique &u : uniques()) {
+            const QString kind = QLatin1String(u.kind);
+            const SqlRows rows = Sql::select(db, QLatin1String(u.sql));
+            if (!rows.ok) {
+                add(QStringLiteral("check failed"), kind + QStringLiteral(": ") + rows.error);
+                continue;
+            }
+            for (int i = 0; i < rows.size(); ++i) {
+                const QString v = rows.text(i, QStringLiteral("v"));
+                const qint64 n = rows.value(i, QStringLiteral("n")).toLongLong();
+                if (baseline.doubles.value(kind + QLatin1Char('\n') + v) >= n)
+                    continue;   // as doubled as it already was when the check began
+                add(kind, QStringLiteral("\"%1\" appears %2 times").arg(v).arg(n));
+            }
+        }
+    }
+
+    struct Unique { const char *kind; const char *sql; };
+    static QList<Unique> uniques()
+    {
+        return {
             {"duplicate booking number",
              "SELECT booking_number AS v, COUNT(*) AS n FROM booked_info GROUP BY booking_number HAVING COUNT(*) > 1"},
             {"duplicate invoice number",
@@ -104,11 +123,6 @@ struct Checker {
             {"duplicate booking details",
              "SELECT bookedid AS v, COUNT(*) AS n FROM booked_details GROUP BY bookedid HAVING COUNT(*) > 1"},
         };
-        for (const Unique &u : uniques) {
-            eachRow(QLatin1String(u.kind), QLatin1String(u.sql), [](const SqlRows &r, int i) {
-                return QStringLiteral("\"%1\" appears %2 times").arg(r.text(i, QStringLiteral("v")), r.text(i, QStringLiteral("n")));
-            });
-        }
     }
 
     void completeness()
@@ -197,6 +211,17 @@ Baseline snapshot(QSqlDatabase db, bool *ok)
         b.guests.insert(guests.value(i, QStringLiteral("customerid")).toLongLong(),
                         guests.value(i, QStringLiteral("balance")).toLongLong()
                             - guests.value(i, QStringLiteral("posted")).toLongLong());
+    for (const Checker::Unique &u : Checker::uniques()) {
+        const SqlRows rows = Sql::select(db, QLatin1String(u.sql));
+        if (!rows.ok) {
+            if (ok)
+                *ok = false;
+            return Baseline();
+        }
+        for (int i = 0; i < rows.size(); ++i)
+            b.doubles.insert(QLatin1String(u.kind) + QLatin1Char('\n') + rows.text(i, QStringLiteral("v")),
+                             rows.value(i, QStringLiteral("n")).toLongLong());
+    }
     return b;
 }
 
@@ -208,7 +233,7 @@ QVector<Violation> check(QSqlDatabase db, const Baseline &baseline)
         return c.found;
     }
     c.rooms();
-    c.duplicates();
+    c.duplicates(baseline);
     c.completeness();
     c.balances(baseline);
     return c.found;

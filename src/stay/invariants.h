@@ -24,6 +24,9 @@ struct Violation {
 struct Baseline {
     QHash<qint64, qint64> accountRows;
     QHash<qint64, qint64> guests;
+    // Numbers already there twice when the check began (a hotel's history may hold some): kind and
+    // value to how often. Only a number doubled since, or doubled again, is a violation.
+    QHash<QString, qint64> doubles;
 };
 
 // Reads the baseline; ok is false (and the baseline empty) when it could not be read.
