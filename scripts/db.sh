@@ -42,7 +42,8 @@ case "$cmd" in
       --port="$port" --bind-address=127.0.0.1 --skip-name-resolve --user="$RUN_AS" \
       --log-error="$DATA/error.log" --tmpdir="$DATA/tmp" --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
       --innodb-buffer-pool-size=256M --max-connections=500 ${extra[@]+"${extra[@]}"} >/dev/null 2>&1 &
-    for _ in $(seq 1 120); do
+    # Up to a minute: a server killed mid-write recovers first, slowly on a busy machine.
+    for _ in $(seq 1 240); do
       if client -e "SELECT 1" >/dev/null 2>&1; then exit 0; fi
       sleep 0.25
     done

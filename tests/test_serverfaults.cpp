@@ -222,8 +222,10 @@ private slots:
             if (server->signal(SIGKILL))
                 ++kills;
             QTest::qWait(100);
-            if (!server->start())
+            if (!server->start()) {
+                qWarning("the server did not start again: %s", qPrintable(server->error()));
                 break;
+            }
         }
         QTest::qWait(1000);
         stop = true;
