@@ -252,12 +252,14 @@ CREATE TABLE IF NOT EXISTS booked_card (
 -- that keep the numbers can not carry a unique key of their own.
 CREATE TABLE IF NOT EXISTS invoice_claim (
   invoice VARCHAR(20) NOT NULL PRIMARY KEY,
-  claimed_at DATETIME NULL
+  claimed_at DATETIME NULL,
+  KEY idx_invoice_claim_age (claimed_at)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE IF NOT EXISTS customer_number_claim (
   customernumber VARCHAR(20) NOT NULL PRIMARY KEY,
-  claimed_at DATETIME NULL
+  claimed_at DATETIME NULL,
+  KEY idx_customer_number_claim_age (claimed_at)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- Which upgrades of this file the database has had. The program reads the highest level at

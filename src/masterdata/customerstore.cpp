@@ -97,12 +97,15 @@ QString CustomerStore::insert(const NewGuest &guest, const QDate &signupDate, QS
             return false;
         // The claim decides when two desks register at the same moment: the later one fails on the
         // claim's key and draws again (the guests table itself can carry no unique key, as a
-        // hotel's history may hold a number twice). Claims older than a day are no longer needed.
+        // hotel's history may hold a number twice). Claims older than a day are no longer needed:
+        // every tenth draw removes them, through the index of their age.
         const QString when = DateText::dbDateTime(Clock::now());
-        if (!Sql::exec(db, QStringLiteral("DELETE FROM customer_number_claim WHERE claimed_at < ?"),
-                       {DateText::dbDateTime(Clock::now().addDays(-1))}).ok
-            || !Sql::exec(db, QStringLiteral("INSERT INTO customer_number_claim (customernumber, claimed_at) VALUES (?, ?)"),
-                          {number, when}).ok)
+        if (trailingNumber(number) % 10 == 0
+            && !Sql::exec(db, QStringLiteral("DELETE FROM customer_number_claim WHERE claimed_at < ?"),
+                          {DateText::dbDateTime(Clock::now().addDays(-1))}).ok)
+            return false;
+        if (!Sql::exec(db, QStringLiteral("INSERT INTO customer_number_claim (customernumber, claimed_at) VALUES (?, ?)"),
+                       {number, when}).ok)
             return false;
         const Sql::Result r = Sql::exec(db, kInsert,
             {number, storedName(guest.title, guest.firstName), guest.lastName, guest.idType, guest.idNumber,

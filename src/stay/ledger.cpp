@@ -93,11 +93,14 @@ PaymentOutcome saveGuestPayment(QSqlDatabase db, const GuestPayment &p)
         // key, and the caller's transaction then draws again from the start. (The payments table
         // itself can carry no unique key: a hotel's history may hold an invoice number twice.)
         // Claims are kept a day, long enough for every node of a cluster to have the payment
-        // that used the number; older ones go with this draw.
-        if (!Sql::exec(db, QStringLiteral("DELETE FROM invoice_claim WHERE claimed_at < ?"),
-                       {DateText::dbDateTime(p.when.addDays(-1))}).ok
-            || !Sql::exec(db, QStringLiteral("INSERT INTO invoice_claim (invoice, claimed_at) VALUES (?, ?)"),
-                          {out.invoice, now}).ok)
+        // that used the number. Older ones go with every tenth draw (through the index of their
+        // age, so the rows of the draws going on at the same moment are not locked).
+        if (invoiceValue(out.invoice) % 10 == 0
+            && !Sql::exec(db, QStringLiteral("DELETE FROM invoice_claim WHERE claimed_at < ?"),
+                          {DateText::dbDateTime(p.when.addDays(-1))}).ok)
+            return out;
+        if (!Sql::exec(db, QStringLiteral("INSERT INTO invoice_claim (invoice, claimed_at) VALUES (?, ?)"),
+                       {out.invoice, now}).ok)
             return out;
         if (!Sql::exec(db, QStringLiteral(
                 "INSERT INTO tbl_guestpayments (bookedid, invoice, paydate, paymenttype, paymentamount, details, book_type) "
