@@ -25,6 +25,10 @@ PROXY_PORT=$((BASE + 3))
 PROVIDER=/usr/lib/galera/libgalera_smm.so
 PEERS="gcomm://127.0.0.1:4561,127.0.0.1:4562,127.0.0.1:4563"
 PROXY="$ROOT/var/haproxy"
+# Until the others give up on a node that died without a word, the cluster commits nothing (its
+# members must all see each transaction). Galera waits 5 s by default; on a hotel's LAN a node
+# that has not answered for 2 s is gone.
+EVS="evs.keepalive_period=PT0.5S;evs.suspect_timeout=PT2S;evs.inactive_timeout=PT4S;evs.inactive_check_period=PT0.5S"
 
 # The nodes never run as root: started by root they run as the system's "mysql" account, which
 # then owns every file of their data folders, including those a full state transfer (rsync, run by
@@ -48,7 +52,7 @@ node_options() {
     --binlog-format=ROW --innodb-autoinc-lock-mode=2 --default-storage-engine=InnoDB \
     --wsrep-on=ON --wsrep-provider="$PROVIDER" --wsrep-cluster-name=velmora --wsrep-node-name="node$n" \
     --wsrep-node-address=127.0.0.1 --wsrep-cluster-address="$PEERS" \
-    "--wsrep-provider-options=base_port=$((4560 + n));ist.recv_addr=127.0.0.1:$((4570 + n));gcache.size=256M;gcache.recover=yes" \
+    "--wsrep-provider-options=base_port=$((4560 + n));ist.recv_addr=127.0.0.1:$((4570 + n));gcache.size=256M;gcache.recover=yes;$EVS" \
     --wsrep-sst-method=rsync --wsrep-sst-receive-address="127.0.0.1:$((4580 + n))"
 }
 

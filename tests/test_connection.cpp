@@ -4,8 +4,10 @@
 #include "data/connection.h"
 #include "data/sql.h"
 #include "support/testdb.h"
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTcpServer>
+#include <thread>
 
 class TestConnection : public QObject {
     Q_OBJECT
@@ -177,6 +179,71 @@ private slots:
         QVERIFY(ok);
         QCOMPARE(attempts, 2);
         QCOMPARE(db->number(QStringLiteral("SELECT COUNT(*) FROM tbl_guestpayments")), qint64(2));
+    }
+
+    // A real deadlock with another desk: the server makes this transaction the victim (it holds
+    // less), and the whole of it is run again and goes through.
+    void deadlockIsRetriedAsAWhole()
+    {
+        QVERIFY(Connection::OpenConnection2());
+        QSqlDatabase c = Connection::db2();
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM tbl_reader WHERE id LIKE 'WS-D%'")));
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO tbl_reader(id,port) VALUES ('WS-D1','1'),('WS-D2','2')")));
+        QSqlDatabase other = Connection::openSeparate(QStringLiteral("deadlock_other"));
+        QVERIFY(other.isOpen());
+        int attempts = 0;
+        std::thread peer;
+        const bool ok = Sql::transaction(c, [&] {
+            ++attempts;
+            if (!Sql::exec(c, QStringLiteral("UPDATE tbl_reader SET port = 'a' WHERE id = 'WS-D1'")).ok)
+                return false;
+            if (attempts == 1) {
+                // The other desk holds D2 (and enough else to be the one kept) and waits for D1.
+                if (!Sql::exec(other, QStringLiteral("BEGIN")).ok
+                    || !Sql::exec(other, QStringLiteral("UPDATE tbl_reader SET port = 'b' WHERE id = 'WS-D2'")).ok
+                    || !Sql::exec(other, QStringLiteral("INSERT INTO tbl_reader(id,port) SELECT CONCAT('WS-DX', seq), '0' FROM seq_1_to_200")).ok)
+                    return false;
+                peer = std::thread([&] {
+                    Sql::exec(other, QStringLiteral("UPDATE tbl_reader SET port = 'b' WHERE id = 'WS-D1'"));
+                    Sql::exec(other, QStringLiteral("COMMIT"));
+                });
+                QTest::qWait(300);
+            }
+            return Sql::exec(c, QStringLiteral("UPDATE tbl_reader SET port = 'a' WHERE id = 'WS-D2'")).ok;
+        });
+        if (peer.joinable())
+            peer.join();
+        QVERIFY(ok);
+        QCOMPARE(attempts, 2);
+        QCOMPARE(db->text(QStringLiteral("SELECT port FROM tbl_reader WHERE id = 'WS-D2'")), QStringLiteral("a"));
+        QCOMPARE(db->number(QStringLiteral("SELECT COUNT(*) FROM tbl_reader WHERE id LIKE 'WS-DX%'")), qint64(200));
+    }
+
+    // Deadlocks one after another (the server raises one on every attempt): the transaction is
+    // run again for about a second, not a fixed few times, then gives up, and the clerk reads a
+    // plain sentence, not the server's.
+    void deadlocksPastTheBudgetEndInAPlainSentence()
+    {
+        QVERIFY(Connection::OpenConnection2());
+        QSqlDatabase c = Connection::db2();
+        int attempts = 0;
+        QString error;
+        QElapsedTimer t;
+        t.start();
+        const bool ok = Sql::transaction(c, [&] {
+            ++attempts;
+            return Sql::exec(c, QStringLiteral("SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = 1213, "
+                                               "MESSAGE_TEXT = 'Deadlock found when trying to get lock; try restarting transaction'")).ok;
+        }, &error);
+        const qint64 ms = t.elapsed();
+        QVERIFY(!ok);
+        QVERIFY2(attempts > 6, qPrintable(QString::number(attempts)));
+        QVERIFY2(ms >= 600 && ms < 1500, qPrintable(QString::number(ms)));
+        QVERIFY(Sql::isBusy(error));
+        const QString plain = Sql::plainReason(error);
+        QVERIFY(plain.contains(QStringLiteral("another workstation")));
+        for (const char *word : {"Deadlock", "MariaDB", "ma-3", "QODBC", "transaction"})
+            QVERIFY2(!plain.contains(QLatin1String(word)), qPrintable(plain));
     }
 };
 

@@ -40,8 +40,10 @@ namespace {
 thread_local QSqlError tlsLastError;
 thread_local qint64 tlsRetries = 0;
 
-// How long the window's thread may keep retrying one transaction before the failure is shown.
-constexpr qint64 kWindowRetryBudgetMs = 700;
+// How long one transaction may keep being run again after a deadlock, a lock wait or a lost
+// race before the failure is reported: about a second in all for the clerk's click, counted from
+// the first attempt (the statements' own time included).
+constexpr qint64 kRetryBudgetMs = 900;
 
 // Places each value at its "?" marker as a literal the server can only read as a value:
 // text becomes a hexadecimal utf8mb4 literal, numbers their digits, a null value NULL.
@@ -216,6 +218,21 @@ bool isBusy(const QString &t)
         || t.contains(QLatin1String("Deadlock"), Qt::CaseInsensitive);
 }
 
+QString plainReason(const QString &t)
+{
+    if (!t.isEmpty())
+        qWarning("database: %s", qPrintable(t));
+    if (isBusy(t) || t.contains(QLatin1String("1213")) || t.contains(QLatin1String("1205")))
+        return QStringLiteral("another workstation is working on the same stay or rooms right now; please try again "
+                              "in a moment.");
+    if (t.contains(QLatin1String("not connected")) || t.contains(QLatin1String("Lost connection"), Qt::CaseInsensitive)
+        || t.contains(QLatin1String("gone away"), Qt::CaseInsensitive) || t.contains(QLatin1String("Connection not open"))
+        || t.contains(QLatin1String("2013")) || t.contains(QLatin1String("2006")) || t.contains(QLatin1String("2002"))
+        || t.contains(QLatin1String("WSREP"), Qt::CaseInsensitive))
+        return QStringLiteral("the connection to the database was lost; please try again.");
+    return QStringLiteral("the database refused it; please try again, and call for help if it happens again.");
+}
+
 bool isDuplicateKey(const QSqlError &e)
 {
     const QString t = e.text() + ' ' + e.nativeErrorCode();
@@ -311,10 +328,9 @@ bool transaction(QSqlDatabase db, const std::function<bool()> &body, QString *er
         ~Leave() { open.removeOne(name); }
     } leave{db.connectionName()};
     QString reason;
-    // On the window's thread every retry is time the clerk waits: past the budget the failure is
-    // reported instead of tried again.
-    const bool onWindowThread = QCoreApplication::instance()
-        && QThread::currentThread() == QCoreApplication::instance()->thread();
+    // Every retry is time the clerk waits: a deadlock or a conflict with another desk is run
+    // again as a whole as often as the budget allows (a busy hotel can meet several in a row),
+    // and past the budget the failure is reported instead. attempts only caps the count.
     QElapsedTimer spent;
     spent.start();
     for (int attempt = 1; attempt <= attempts; ++attempt) {
@@ -353,14 +369,13 @@ bool transaction(QSqlDatabase db, const std::function<bool()> &body, QString *er
                 reason = QLatin1String(kUnconfirmedCommit) + reason;
             break;
         }
-        if (onWindowThread && spent.elapsed() > kWindowRetryBudgetMs)
-            break;
-        if (attempt == attempts)
-            break;
         // A short, growing pause lets the other workstation finish before we draw again; its
         // random part keeps desks that collided once from drawing in step again and again.
+        const int pause = std::min(10 * attempt, 60) + int(QRandomGenerator::global()->bounded(std::min(10 * attempt, 60)));
+        if (spent.elapsed() + pause > kRetryBudgetMs || attempt == attempts)
+            break;
         ++tlsRetries;
-        QThread::msleep(10 * attempt + QRandomGenerator::global()->bounded(10 * attempt));
+        QThread::msleep(pause);
     }
     if (error)
         *error = reason;
