@@ -245,6 +245,42 @@ private slots:
         for (const char *word : {"Deadlock", "MariaDB", "ma-3", "QODBC", "transaction"})
             QVERIFY2(!plain.contains(QLatin1String(word)), qPrintable(plain));
     }
+
+    // A statement interrupted while the server opens a table and parses its triggers leaves the
+    // triggers marked unparseable in the server's table cache: every later statement on the table
+    // fails with "Trigger ... has an error in its body", from every connection. Made here as a
+    // cluster's aborts made it: statements stopped a few microseconds in, right after the table
+    // left the cache. The program's next transaction on the table clears it and goes through.
+    void triggersLeftUnparseableByAnInterruptAreReloaded()
+    {
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM customerinfo WHERE customernumber = 'TRG1'")));
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO customerinfo (customernumber, firstname, cust_phone) VALUES ('TRG1', 'T', '0811')")));
+        const qint64 guest = db->number(QStringLiteral("SELECT customerid FROM customerinfo WHERE customernumber = 'TRG1'"));
+        QSqlDatabase other = Connection::openSeparate(QStringLiteral("trigger_breaker"));
+        QVERIFY(other.isOpen());
+        const QString touch = QStringLiteral("UPDATE customerinfo SET balance = balance + 0 WHERE customerid = %1").arg(guest);
+        bool broken = false;
+        for (int i = 0; i < 400 && !broken; ++i) {
+            Sql::exec(other, QStringLiteral("FLUSH TABLES customerinfo"));
+            Sql::exec(other, QStringLiteral("SET STATEMENT max_statement_time = 0.00002 FOR ") + touch);
+            const Sql::Result after = Sql::exec(other, touch);
+            broken = !after.ok && after.error.contains(QStringLiteral("has an error in its body"));
+        }
+        QVERIFY2(broken, "the server never left the triggers unparseable");
+        QVERIFY(!Sql::exec(other, touch).ok);   // it stays so, for every statement on the table
+
+        QVERIFY(Connection::OpenConnection2());
+        QSqlDatabase c = Connection::db2();
+        QString error;
+        const bool ok = Sql::transaction(c, [&] {
+            return Sql::exec(c, QStringLiteral("UPDATE customerinfo SET cust_phone = '0812345678' WHERE customerid = ?"), {guest}).ok;
+        }, &error);
+        QVERIFY2(ok, qPrintable(error));
+        // The triggers ran: the new number's tails are there for the guest search.
+        QCOMPARE(db->number(QStringLiteral("SELECT COUNT(*) FROM customer_phone_tail WHERE customerid = ? AND tail = '5678'"), {guest}),
+                 qint64(1));
+        QVERIFY(Sql::exec(other, touch).ok);
+    }
 };
 
 QTEST_MAIN(TestConnection)

@@ -306,6 +306,52 @@ bool markerHeld(QSqlDatabase db)
 }
 }
 
+// The server parses a table's triggers when it opens the table anew. A statement interrupted at
+// that moment (a cluster node aborting it for a conflicting write from another node, a statement
+// time limit, KILL) leaves the table in the server's table cache with its triggers marked
+// unparseable, and from then on every statement on that table fails on that server ("Trigger ...
+// has an error in its body: ... syntax ... near <wherever the parse was cut>") although the
+// triggers are sound, until the table leaves the cache. Seen on the cluster under load, and made
+// at will on one server by interrupting statements that open the table.
+static bool isTriggerCacheFault(const QSqlError &e)
+{
+    return e.text().contains(QLatin1String("has an error in its body"), Qt::CaseInsensitive);
+}
+
+// Takes the tables that have triggers out of this server's table cache, so that the next
+// statement parses their triggers afresh. REPAIR of an InnoDB table does nothing to its data
+// (the engine has nothing to repair) but closes the table; LOCAL keeps it to this node.
+static void clearTriggerCache(QSqlDatabase db)
+{
+    QSqlQuery tables(db);
+    if (!tables.exec(QStringLiteral("SELECT DISTINCT EVENT_OBJECT_TABLE FROM information_schema.TRIGGERS "
+                                    "WHERE TRIGGER_SCHEMA = DATABASE()")))
+        return;
+    QStringList names;
+    while (tables.next())
+        names << QLatin1Char('`') + tables.value(0).toString().replace(QLatin1Char('`'), QStringLiteral("``")) + QLatin1Char('`');
+    tables.finish();
+    if (names.isEmpty())
+        return;
+    // On a connection of its own: the statement's report (a result set) would leave the
+    // transaction's connection unable to take the next command.
+    bool repaired = false;
+    {
+        QSqlDatabase own = QSqlDatabase::cloneDatabase(db, db.connectionName() + QStringLiteral("_reload"));
+        if (own.open()) {
+            QSqlQuery repair(own);
+            repaired = repair.exec(QStringLiteral("REPAIR LOCAL TABLE ") + names.join(QStringLiteral(", ")));
+            while (repaired && repair.next()) {
+            }
+        }
+        own.close();
+    }
+    QSqlDatabase::removeDatabase(db.connectionName() + QStringLiteral("_reload"));
+    if (repaired)
+        qWarning("database: the triggers of %s were found unparseable in the server's cache and were reloaded",
+                 qPrintable(names.join(QStringLiteral(", "))));
+}
+
 void markEveryTransaction(bool on) { markAlways = on; }
 
 bool isUnconfirmedCommit(const QString &errorText) { return errorText.startsWith(QLatin1String(kUnconfirmedCommit)); }
@@ -362,7 +408,10 @@ bool transaction(QSqlDatabase db, const std::function<bool()> &body, QString *er
         const QSqlError failure = tlsLastError;
         db.rollback();
         reason = failure.isValid() ? describe(failure) : QStringLiteral("the change was refused");
-        if (!failure.isValid() || !isRetryable(failure)) {
+        const bool triggerCache = failure.isValid() && isTriggerCacheFault(failure);
+        if (triggerCache)
+            clearTriggerCache(db);
+        if (!failure.isValid() || !(isRetryable(failure) || triggerCache)) {
             // A refused commit (deadlock, conflict) is retried above; any other failure of the
             // commit itself leaves its outcome unknown, and the caller must not claim either way.
             if (committing)
