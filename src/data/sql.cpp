@@ -323,16 +323,21 @@ static bool isTriggerCacheFault(const QSqlError &e)
 // (the engine has nothing to repair) but closes the table; LOCAL keeps it to this node.
 static void clearTriggerCache(QSqlDatabase db)
 {
+    // The tables db/schema.sql gives triggers, and any other the account may see triggers on (an
+    // account without the TRIGGER right sees none in information_schema).
+    QStringList names = {QStringLiteral("`booked_info`"), QStringLiteral("`booked_details`"),
+                         QStringLiteral("`customerinfo`"), QStringLiteral("`roomdetails`")};
     QSqlQuery tables(db);
-    if (!tables.exec(QStringLiteral("SELECT DISTINCT EVENT_OBJECT_TABLE FROM information_schema.TRIGGERS "
-                                    "WHERE TRIGGER_SCHEMA = DATABASE()")))
-        return;
-    QStringList names;
-    while (tables.next())
-        names << QLatin1Char('`') + tables.value(0).toString().replace(QLatin1Char('`'), QStringLiteral("``")) + QLatin1Char('`');
+    if (tables.exec(QStringLiteral("SELECT DISTINCT EVENT_OBJECT_TABLE FROM information_schema.TRIGGERS "
+                                   "WHERE TRIGGER_SCHEMA = DATABASE()"))) {
+        while (tables.next()) {
+            const QString name = QLatin1Char('`') + tables.value(0).toString().replace(QLatin1Char('`'), QStringLiteral("``"))
+                + QLatin1Char('`');
+            if (!names.contains(name))
+                names << name;
+        }
+    }
     tables.finish();
-    if (names.isEmpty())
-        return;
     // On a connection of its own: the statement's report (a result set) would leave the
     // transaction's connection unable to take the next command.
     bool repaired = false;
