@@ -9,7 +9,9 @@
 // (scripts/cluster.sh kill) and starts it again at --start-at seconds, and the figures are also
 // given per phase: before the loss, while the node is down, while it rejoins, and after.
 //   bench_workstations [--desks K] [--seconds T] [--seed S] [--rooms N] [--nodes 3340,3341,3342]
-//                      [--proxy 3343] [--kill-node N --kill-at S --start-at T]
+//                      [--proxy 3343] [--kill-node N --kill-at S --start-at T [--full-transfer 1]]
+// (--full-transfer 1: the node is started again with its state thrown away, so that it must be
+// sent a full copy, as after a long absence.)
 // Exit status 0 when every node keeps every invariant after the run, the nodes agree and every
 // stay a desk was told was stored is there.
 #include "data/connection.h"
@@ -66,6 +68,7 @@ int main(int argc, char *argv[])
     QString proxy;
     NodeLoss loss;
     int killAtS = 30, startAtS = 55;
+    bool fullTransfer = false;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         const QString &k = args[i];
@@ -88,6 +91,8 @@ int main(int argc, char *argv[])
             killAtS = v.toInt();
         else if (k == "--start-at")
             startAtS = v.toInt();
+        else if (k == "--full-transfer")
+            fullTransfer = v.toInt() != 0;
         else {
             std::fprintf(stderr, "unknown option %s\n", qPrintable(k));
             return 2;
@@ -155,7 +160,7 @@ int main(int argc, char *argv[])
     }
     if (loss.node > 0) {
         const QString script = TestDatabase::sourceDir() + QStringLiteral("/scripts/cluster.sh");
-        options.beside = [&, script](const QElapsedTimer &clock) {
+        options.beside = [&, script, fullTransfer](const QElapsedTimer &clock) {
             auto waitUntil = [&](qint64 ms) {
                 while (clock.elapsed() < ms)
                     QThread::msleep(20);
@@ -169,7 +174,10 @@ int main(int argc, char *argv[])
             loss.startAt = clock.elapsed();
             QProcess start;
             start.setProcessChannelMode(QProcess::MergedChannels);
-            start.start(script, {QStringLiteral("start-node"), QString::number(loss.node)});
+            QStringList args = {QStringLiteral("start-node"), QString::number(loss.node)};
+            if (fullTransfer)
+                args << QStringLiteral("full");
+            start.start(script, args);
             start.waitForFinished(300000);
             loss.syncedAt = clock.elapsed();
             loss.startOutput = QString::fromLocal8Bit(start.readAll()).trimmed();

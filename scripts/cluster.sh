@@ -10,9 +10,12 @@
 #   cluster.sh stop             stops the proxy and the three nodes
 #   cluster.sh status           each node's state (synced, joining, donor, down) and the proxy's view
 #   cluster.sh kill N           kills node N outright (SIGKILL), as a machine that loses power
-#   cluster.sh start-node N     starts node N again: it finds the last transaction it stored, rejoins,
+#   cluster.sh start-node N [full]
+#                               starts node N again: it finds the last transaction it stored, rejoins,
 #                               and reports how long that took and whether it caught up by an
-#                               incremental transfer (IST) or needed a full copy (SST)
+#                               incremental transfer (IST) or needed a full copy (SST); "full" throws
+#                               its state away first, so that it gets a full copy (as after a long
+#                               absence, or a replaced disk)
 # The test user of scripts/test.sh (velmora_test) is created on the cluster.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
@@ -81,7 +84,7 @@ start_node() {
   # for a full copy. The position of its last committed transaction is in its InnoDB logs: recover
   # it first, and the node asks only for what it missed (an incremental transfer from a donor's
   # gcache), as long as the donor still holds it.
-  if grep -q '^seqno: *-1' "$data/db/grastate.dat" 2>/dev/null; then
+  if [ -z "${SKIP_RECOVER:-}" ] && grep -q '^seqno: *-1' "$data/db/grastate.dat" 2>/dev/null; then
     # shellcheck disable=SC2046
     mariadbd $(node_options "$n") --log-error="$data/recover.log" --wsrep-recover >/dev/null 2>&1 || true
     local pos
@@ -251,6 +254,14 @@ case "$cmd" in
   start-node)
     n="${2:?node number}"
     [ -z "$(node_pid "$n" || true)" ] || { echo "node $n is already running" >&2; exit 1; }
+    if [ "${3:-}" = full ]; then
+      # No saved position and nothing to recover it from: the node can only be sent everything.
+      rm -f "$ROOT/var/galera$n/db/grastate.dat" "$ROOT/var/galera$n/db/galera.cache"
+      printf '# GALERA saved state\nversion: 2.1\nuuid: 00000000-0000-0000-0000-000000000000\nseqno: -1\nsafe_to_bootstrap: 0\n' \
+        >"$ROOT/var/galera$n/db/grastate.dat"
+      [ "$(id -u)" = 0 ] && chown "$RUN_AS": "$ROOT/var/galera$n/db/grastate.dat"
+      SKIP_RECOVER=1
+    fi
     log="$ROOT/var/galera$n/error.log"
     from=$(( $(stat -c %s "$log" 2>/dev/null || echo 0) + 1 ))
     began=$(date +%s.%N)
@@ -276,5 +287,5 @@ case "$cmd" in
     echo "proxy on 127.0.0.1:$PROXY_PORT: $(proxy_view | tr '\n' ' ')"
     ;;
   *)
-    echo "usage: cluster.sh install|start [PORT]|stop|status|kill N|start-node N" >&2; exit 2 ;;
+    echo "usage: cluster.sh install|start [PORT]|stop|status|kill N|start-node N [full]" >&2; exit 2 ;;
 esac
