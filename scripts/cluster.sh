@@ -126,7 +126,8 @@ make_check_account() {
   local pw
   pw="$(head -c 18 /dev/urandom | base64 | tr -d '/+=')"
   (umask 077; printf '[client]\nuser=velmora_check\npassword=%s\n' "$pw" >"$PROXY/check.cnf")
-  client 1 -e "CREATE OR REPLACE USER 'velmora_check'@'127.0.0.1' IDENTIFIED BY '$pw';"
+  # Through standard input, so that the password never shows in the process list.
+  client 1 <<<"CREATE OR REPLACE USER 'velmora_check'@'127.0.0.1' IDENTIFIED BY '$pw';"
 }
 
 start_proxy() {
