@@ -246,6 +246,33 @@ private slots:
             QVERIFY2(!plain.contains(QLatin1String(word)), qPrintable(plain));
     }
 
+    // What the clerk reads for each way a statement can fail: one plain sentence, never the
+    // server's or the driver's words.
+    void failuresReadPlainly_data()
+    {
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("deadlock") << "[ma-3.1.15][10.11.19-MariaDB-0+deb12u1]Deadlock found when trying to get lock; try "
+                                     "restarting transaction QODBC: Unable to execute statement" << "another workstation";
+        QTest::newRow("lock wait") << "[ma-3.1.15]Lock wait timeout exceeded; try restarting transaction" << "another workstation";
+        QTest::newRow("node lost") << "[ma-3.1.15][10.11.19-MariaDB-0+deb12u1]Lost connection to server during query QODBC: "
+                                      "Unable to execute statement" << "connection to the database was lost";
+        QTest::newRow("dead handle") << "[ma-3.1.15]Connection not open QODBCResult::reset: Unable to allocate statement handle"
+                                     << "connection to the database was lost";
+        QTest::newRow("node not synced") << "[ma-3.1.15]WSREP has not yet prepared node for application use" << "connection to the database was lost";
+        QTest::newRow("anything else") << "[ma-3.1.15]Table 'velmora.x' doesn't exist QODBC: Unable to execute statement"
+                                       << "the database refused it";
+    }
+    void failuresReadPlainly()
+    {
+        QFETCH(QString, error);
+        QFETCH(QString, says);
+        const QString plain = Sql::plainReason(error);
+        QVERIFY2(plain.contains(says), qPrintable(plain));
+        for (const char *word : {"ma-3", "MariaDB", "QODBC", "WSREP", "Deadlock", "Lock wait", "statement", "velmora.x"})
+            QVERIFY2(!plain.contains(QLatin1String(word)), qPrintable(plain));
+    }
+
     // A statement interrupted while the server opens a table and parses its triggers leaves the
     // triggers marked unparseable in the server's table cache: every later statement on the table
     // fails with "Trigger ... has an error in its body", from every connection. Made here as a
