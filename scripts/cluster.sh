@@ -162,10 +162,13 @@ listen velmora_galera
     option external-check
     external-check path "/usr/bin:/bin"
     external-check command $PROXY/node-synced
-    # A node that stops being synced (killed, cut off, becoming a donor) is taken out within about
-    # a second, and the connections through it are closed, so that each desk's next action
-    # reconnects through a node that is synced.
-    default-server inter 500ms fastinter 250ms downinter 1s rise 2 fall 2 on-marked-down shutdown-sessions
+    # A node that stops being synced (cut off from the others, or a donor of a full copy, which
+    # blocks its writes) is taken out after three failed checks, 1.5 s, and the connections
+    # through it are closed, so that each desk's next action reconnects through a node that is
+    # synced. A donor of an incremental transfer is out of sync for about a second only and keeps
+    # its desks. A killed node needs no check: its connections break at once, and a new
+    # connection to it is refused and sent to another node.
+    default-server inter 500ms fastinter 500ms downinter 1s rise 2 fall 3 on-marked-down shutdown-sessions
     server node1 127.0.0.1:$BASE check
     server node2 127.0.0.1:$((BASE + 1)) check
     server node3 127.0.0.1:$((BASE + 2)) check
