@@ -3,16 +3,60 @@
 // Corporate) and room board changes, in a seeded random mix, each desk a thread with its own
 // connection. Prints the figures per kind of action and the invariant checker's verdict.
 // Builds its own database on the test server (scripts/test.sh's, or VELMORA_TEST_DB_*); with
-// --nodes the desks are spread over several servers of one cluster (ports on the same host).
+// --nodes the desks are spread over several servers of one cluster (ports on the same host), or,
+// with --proxy, all connect through the cluster's proxy as a hotel's desks do; every node is
+// checked at the end. With --kill-node the cluster loses that node at --kill-at seconds
+// (scripts/cluster.sh kill) and starts it again at --start-at seconds, and the figures are also
+// given per phase: before the loss, while the node is down, while it rejoins, and after.
 //   bench_workstations [--desks K] [--seconds T] [--seed S] [--rooms N] [--nodes 3340,3341,3342]
-// Exit status 0 when the database keeps every invariant after the run.
+//                      [--proxy 3343] [--kill-node N --kill-at S --start-at T [--full-transfer 1]]
+// (--full-transfer 1: the node is started again with its state thrown away, so that it must be
+// sent a full copy, as after a long absence.)
+// Exit status 0 when every node keeps every invariant after the run, the nodes agree and every
+// stay a desk was told was stored is there.
 #include "data/connection.h"
 #include "data/sql.h"
 #include "stay/invariants.h"
 #include "support/testdb.h"
 #include "support/workstations.h"
 #include <QApplication>
+#include <QProcess>
+#include <QSet>
+#include <QThread>
 #include <cstdio>
+
+namespace {
+
+QString nodeString(const QString &database, const QString &port, bool desk = false)
+{
+    return QStringLiteral("DRIVER={MySQL ODBC 3.51 Driver};SERVER=%1;DATABASE=%2;UID=%3;PWD=%4;PORT=%5;OPTION=3")
+        .arg(TestDatabase::host(), database, desk ? TestDatabase::deskUser() : TestDatabase::user(),
+             desk ? TestDatabase::deskPassword() : TestDatabase::password(), port);
+}
+
+// A node's connection for the checks: made anew when the node dropped it, and waiting until the
+// node has applied everything committed anywhere before each read. Invalid when the node can not
+// be reached, which is told apart from the node holding other data.
+QSqlDatabase checker(int n, const QString &server)
+{
+    QSqlDatabase db;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        db = Connection::openSeparate(QStringLiteral("load_check_%1").arg(n), server);
+        if (db.isValid() && db.isOpen() && Sql::exec(db, QStringLiteral("SET SESSION wsrep_sync_wait = 15")).ok)
+            return db;
+        QThread::msleep(500);
+    }
+    return QSqlDatabase();
+}
+
+// What the node-loss schedule saw, in ms from the start of the run.
+struct NodeLoss {
+    int node = 0;
+    qint64 killAt = -1, startAt = -1, syncedAt = -1;
+    QString transfer, startOutput;
+};
+
+}
 
 int main(int argc, char *argv[])
 {
@@ -22,6 +66,10 @@ int main(int argc, char *argv[])
     options.seconds = 60;
     int rooms = 48;
     QStringList nodes;
+    QString proxy;
+    NodeLoss loss;
+    int killAtS = 30, startAtS = 55;
+    bool fullTransfer = false;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         const QString &k = args[i];
@@ -36,6 +84,16 @@ int main(int argc, char *argv[])
             rooms = v.toInt();
         else if (k == "--nodes")
             nodes = v.split(',', Qt::SkipEmptyParts);
+        else if (k == "--proxy")
+            proxy = v;
+        else if (k == "--kill-node")
+            loss.node = v.toInt();
+        else if (k == "--kill-at")
+            killAtS = v.toInt();
+        else if (k == "--start-at")
+            startAtS = v.toInt();
+        else if (k == "--full-transfer")
+            fullTransfer = v.toInt() != 0;
         else {
             std::fprintf(stderr, "unknown option %s\n", qPrintable(k));
             return 2;
@@ -45,6 +103,10 @@ int main(int argc, char *argv[])
     if (!db.ok() || !db.reset(true)) {
         std::fprintf(stderr, "no test database: %s\n", qPrintable(db.error()));
         return 1;
+    }
+    if (loss.node > 0 && (nodes.size() < loss.node || killAtS >= startAtS || startAtS >= options.seconds)) {
+        std::fprintf(stderr, "--kill-node needs --nodes naming it and 0 < --kill-at < --start-at < --seconds\n");
+        return 2;
     }
     // On a hotel's older database (VELMORA_TEST_DATABASE=legacy) the history holds numbers drawn
     // twice, which the desks must draw past and the checker must take as they were.
@@ -58,10 +120,12 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "could not add rooms\n");
         return 1;
     }
+    QStringList nodeServers, deskServers;
     for (const QString &port : nodes) {
-        options.servers << QStringLiteral("DRIVER={MySQL ODBC 3.51 Driver};SERVER=%1;DATABASE=%2;UID=%3;PWD=%4;PORT=%5;OPTION=3")
-                               .arg(TestDatabase::host(), db.name(), TestDatabase::user(), TestDatabase::password(), port);
+        nodeServers << nodeString(db.name(), port);
+        deskServers << nodeString(db.name(), port, true);   // the desks work with a desk's rights
     }
+    options.servers = proxy.isEmpty() ? deskServers : QStringList{nodeString(db.name(), proxy, true)};
     if (qEnvironmentVariableIsSet("VELMORA_LOAD_AUDIT")) {
         db.runSql(QStringLiteral(
             "CREATE TABLE audit (id BIGINT AUTO_INCREMENT PRIMARY KEY, at DATETIME(6), conn BIGINT, what VARCHAR(200));"
@@ -92,51 +156,128 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "could not read the baseline\n");
         return 1;
     }
-    std::printf("%d desks, %d s, seed %u, %d rooms, %s\n", options.desks, options.seconds, options.seed,
-                32 + rooms, nodes.isEmpty() ? "one server" : qPrintable(QStringLiteral("nodes ") + nodes.join(',')));
+    std::printf("%d desks, %d s, seed %u, %d rooms, %s%s\n", options.desks, options.seconds, options.seed,
+                32 + rooms, nodes.isEmpty() ? "one server" : qPrintable(QStringLiteral("nodes ") + nodes.join(',')),
+                proxy.isEmpty() ? "" : qPrintable(QStringLiteral(", desks through the proxy on ") + proxy));
+    if (loss.node > 0)
+        std::printf("node %d (port %s) killed at %d s and started again at %d s\n", loss.node,
+                    qPrintable(nodes[loss.node - 1]), killAtS, startAtS);
     std::fflush(stdout);
     // The schema was made on the first node; every node must have applied it before its desks start.
-    for (int n = 0; n < options.servers.size(); ++n) {
-        QSqlDatabase node = Connection::openSeparate(QStringLiteral("load_node_%1").arg(n), options.servers[n]);
-        Sql::exec(node, QStringLiteral("SET SESSION wsrep_sync_wait = 15"));
+    for (int n = 0; n < nodeServers.size(); ++n) {
+        QSqlDatabase node = checker(n, nodeServers[n]);
         Sql::count(node, QStringLiteral("SELECT COUNT(*) FROM booking_number_claim"));
-        node.close();
+    }
+    if (loss.node > 0) {
+        const QString script = TestDatabase::sourceDir() + QStringLiteral("/scripts/cluster.sh");
+        options.beside = [&, script, fullTransfer](const QElapsedTimer &clock) {
+            auto waitUntil = [&](qint64 ms) {
+                while (clock.elapsed() < ms)
+                    QThread::msleep(20);
+            };
+            waitUntil(qint64(killAtS) * 1000);
+            loss.killAt = clock.elapsed();
+            QProcess kill;
+            kill.start(script, {QStringLiteral("kill"), QString::number(loss.node)});
+            kill.waitForFinished(10000);
+            waitUntil(qint64(startAtS) * 1000);
+            loss.startAt = clock.elapsed();
+            QProcess start;
+            start.setProcessChannelMode(QProcess::MergedChannels);
+            QStringList args = {QStringLiteral("start-node"), QString::number(loss.node)};
+            if (fullTransfer)
+                args << QStringLiteral("full");
+            start.start(script, args);
+            start.waitForFinished(300000);
+            loss.syncedAt = clock.elapsed();
+            loss.startOutput = QString::fromLocal8Bit(start.readAll()).trimmed();
+            loss.transfer = loss.startOutput.section(QStringLiteral("transfer "), 1).section('\n', 0, 0).trimmed();
+        };
     }
     const Workstations::Report report = Workstations::run(options);
     std::printf("%s", qPrintable(report.table()));
-    // On a cluster the check waits until its node has applied everything committed anywhere.
-    if (!nodes.isEmpty())
-        Sql::exec(check, QStringLiteral("SET SESSION wsrep_sync_wait = 15"));
-    const QVector<Invariants::Violation> violations = Invariants::check(check, baseline);
-    // Every node must hold the same data: the same checksum of every table the desks write.
+    const qint64 endMs = qint64(report.seconds * 1000);
+    if (loss.node > 0) {
+        std::printf("%s\n", qPrintable(loss.startOutput));
+        const QVector<Workstations::Phase> phases = {
+            {QStringLiteral("before the loss"), 0, loss.killAt},
+            {QStringLiteral("node down"), loss.killAt, loss.startAt},
+            {QStringLiteral("node rejoining"), loss.startAt, loss.syncedAt},
+            {QStringLiteral("after it is back"), loss.syncedAt, endMs + 1}};
+        std::printf("%s", qPrintable(report.phaseTable(phases)));
+        qint64 at = 0;
+        const qint64 before = report.longestStall(1000, loss.killAt);
+        const qint64 stall = report.longestStall(loss.killAt, std::min(endMs, loss.killAt + 20000), &at);
+        const qint64 rejoin = report.longestStall(loss.startAt, std::min(endMs, loss.syncedAt + 5000));
+        std::printf("longest time without a completed action: %.1f s after the kill (from %.1f s), %.1f s around the "
+                    "rejoin, %.1f s before the kill\n",
+                    stall / 1000.0, at / 1000.0, rejoin / 1000.0, before / 1000.0);
+        std::printf("node %d rejoined: synced %.1f s after its start, transfer %s\n", loss.node,
+                    (loss.syncedAt - loss.startAt) / 1000.0, qPrintable(loss.transfer.isEmpty() ? QStringLiteral("unknown") : loss.transfer));
+    }
+    // Every node is checked: each must keep every invariant and hold the same data (the same row
+    // count and checksum of every table the desks write). A node that can not be reached is told
+    // as such, not as holding other data.
+    QVector<Invariants::Violation> violations;
     bool nodesAgree = true;
-    if (!nodes.isEmpty()) {
-        const QStringList tables = {QStringLiteral("booked_info"), QStringLiteral("booked_details"),
-                                    QStringLiteral("booked_room"), QStringLiteral("booked_temp"),
-                                    QStringLiteral("tbl_roomnofloorassign"), QStringLiteral("tbl_guestpayments"),
-                                    QStringLiteral("ledger_posting"), QStringLiteral("tbl_openingbalance")};
-        QStringList first;
-        for (int n = 0; n < options.servers.size(); ++n) {
-            QSqlDatabase node = Connection::openSeparate(QStringLiteral("load_node_%1").arg(n), options.servers[n]);
-            Sql::exec(node, QStringLiteral("SET SESSION wsrep_sync_wait = 15"));
-            QStringList sums;
+    int unreachable = 0, missing = 0;
+    QStringList servers = nodeServers;
+    if (servers.isEmpty())
+        servers << QString();
+    const QStringList tables = {QStringLiteral("booked_info"), QStringLiteral("booked_details"),
+                                QStringLiteral("booked_room"), QStringLiteral("booked_temp"),
+                                QStringLiteral("tbl_roomnofloorassign"), QStringLiteral("tbl_guestpayments"),
+                                QStringLiteral("ledger_posting"), QStringLiteral("tbl_openingbalance")};
+    QStringList first;
+    int failedStored = 0;
+    for (int n = 0; n < servers.size(); ++n) {
+        const QString label = nodes.isEmpty() ? QStringLiteral("server") : QStringLiteral("node ") + nodes[n];
+        QSqlDatabase node = nodes.isEmpty() ? check : checker(n, servers[n]);
+        if (!node.isValid() || !node.isOpen()) {
+            std::printf("%s: UNREACHABLE\n", qPrintable(label));
+            ++unreachable;
+            continue;
+        }
+        const QVector<Invariants::Violation> found = Invariants::check(node, baseline);
+        // The stays the desks were told were stored, and what became of those whose save failed.
+        QSet<QString> stored;
+        const SqlRows numbers = Sql::select(node, QStringLiteral("SELECT booking_number FROM booked_info"));
+        for (int i = 0; i < numbers.size(); ++i)
+            stored.insert(numbers.text(i, "booking_number"));
+        int gone = 0;
+        for (const QString &bookNo : report.savedNewStays)
+            gone += stored.contains(bookNo) ? 0 : 1;
+        failedStored = 0;
+        for (const QString &bookNo : report.failedNewStays)
+            failedStored += stored.contains(bookNo) ? 1 : 0;
+        missing += gone;
+        QStringList sums;
+        if (!nodes.isEmpty()) {
             for (const QString &t : tables)
                 sums << Sql::scalar(node, QStringLiteral("SELECT COUNT(*) FROM ") + t).toString() + '/'
                             + Sql::select(node, QStringLiteral("CHECKSUM TABLE ") + t).text(QStringLiteral("Checksum"));
-            std::printf("node %s: %s\n", qPrintable(nodes[n]), qPrintable(sums.join(' ')));
-            if (n == 0)
+            if (first.isEmpty())
                 first = sums;
             else if (sums != first)
                 nodesAgree = false;
-            node.close();
         }
-        std::printf("the nodes %s\n", nodesAgree ? "agree" : "DISAGREE");
+        std::printf("%s: %d invariant violations, %d of %d stays told stored missing%s%s\n", qPrintable(label),
+                    int(found.size()), gone, int(report.savedNewStays.size()), sums.isEmpty() ? "" : ", tables ",
+                    qPrintable(sums.join(' ')));
+        if (violations.isEmpty())
+            violations = found;
     }
-    std::printf("stays closed at the end: %s; invariant violations: %d\n",
+    if (!nodes.isEmpty())
+        std::printf("the nodes %s\n", unreachable ? "COULD NOT ALL BE REACHED" : nodesAgree ? "agree" : "DISAGREE");
+    std::printf("new stays whose save failed: %d (%d of them stored whole, the rest not at all)\n",
+                int(report.failedNewStays.size()), failedStored);
+    std::printf("stays closed at the end: %s; invariant violations: %d; stays told stored but missing: %d\n",
                 report.cleanupsLeft == 0 ? "all" : qPrintable(QString::number(report.cleanupsLeft) + " left open"),
-                int(violations.size()));
+                int(violations.size()), missing);
     if (!violations.isEmpty())
         std::printf("%s\n", qPrintable(Invariants::describe(violations)));
+    if (!nodes.isEmpty())
+        check = checker(0, nodeServers[0]);
     if (qEnvironmentVariableIsSet("VELMORA_LOAD_HISTORY")) {
         for (const Invariants::Violation &v : violations) {
             if (v.text.startsWith(QLatin1String("room line without booking"))) {
@@ -164,10 +305,10 @@ int main(int argc, char *argv[])
                             qPrintable(rows.text(i, "total_room")), qPrintable(rows.text(i, "coments")));
         }
     }
-    if (qEnvironmentVariableIsSet("VELMORA_LOAD_KEEP") && !violations.isEmpty()) {
+    if (qEnvironmentVariableIsSet("VELMORA_LOAD_KEEP")) {
         std::printf("database %s kept for a look; press Enter to drop it\n", qPrintable(db.name()));
         std::fflush(stdout);
         std::getchar();
     }
-    return violations.isEmpty() && report.cleanupsLeft == 0 && nodesAgree ? 0 : 1;
+    return violations.isEmpty() && report.cleanupsLeft == 0 && nodesAgree && unreachable == 0 && missing == 0 ? 0 : 1;
 }

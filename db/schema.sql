@@ -435,218 +435,141 @@ CREATE TABLE IF NOT EXISTS customer_phone_tail (
 -- turning that warning into an error that would refuse the booking.
 SET @velmora_sql_mode = @@SESSION.sql_mode;
 SET SESSION sql_mode = 'ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION';
+-- Every trigger below is one or two short calls: the work is in stored procedures. The server
+-- parses a table's triggers each time it opens the table anew, and a statement interrupted while
+-- it does so (a cluster aborting it for a conflicting write from another node, a statement time
+-- limit, KILL) leaves the triggers marked as unparseable in the table cache, so that every later
+-- statement on that table fails ("Trigger ... has an error in its body") until the table leaves
+-- the cache. A one-line trigger gives that interruption almost nothing to cut; a procedure is
+-- parsed once per connection, and one whose parse was cut is not kept but parsed again.
 DELIMITER //
-CREATE OR REPLACE TRIGGER stay_listing_booking_added AFTER INSERT ON booked_info FOR EACH ROW
+-- How often the stay is listed (the count of the four-table join), kept in stay_listing_exception
+-- when it is not once. The one place this is worked out for a single stay.
+CREATE OR REPLACE PROCEDURE stay_listing_recount(IN stay INT)
+MODIFIES SQL DATA
 BEGIN
-  INSERT INTO stay_listing_exception (bookedid, shown)
-    SELECT X.bookedid, X.shown FROM (SELECT A.bookedid, (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
+  DECLARE shown INT DEFAULT (SELECT (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
       * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
-      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) AS shown
-      FROM booked_info AS A WHERE A.bookedid = NEW.bookedid) AS X
-    WHERE X.shown <> 1 ON DUPLICATE KEY UPDATE shown = VALUES(shown);
-  DELETE E FROM stay_listing_exception AS E JOIN booked_info AS A ON A.bookedid = E.bookedid
-    WHERE A.bookedid = NEW.bookedid AND (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
-      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
-      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) = 1;
-END//
-CREATE OR REPLACE TRIGGER stay_listing_booking_changed AFTER UPDATE ON booked_info FOR EACH ROW
-BEGIN
-  IF NOT (BINARY NEW.bookedid <=> BINARY OLD.bookedid) OR NOT (BINARY NEW.roomid <=> BINARY OLD.roomid) OR NOT (BINARY NEW.cutomerid <=> BINARY OLD.cutomerid) THEN
-    DELETE FROM stay_listing_exception WHERE bookedid = OLD.bookedid;
-    INSERT INTO stay_listing_exception (bookedid, shown)
-      SELECT X.bookedid, X.shown FROM (SELECT A.bookedid, (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
-      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
-      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) AS shown
-        FROM booked_info AS A WHERE A.bookedid = NEW.bookedid) AS X
-      WHERE X.shown <> 1 ON DUPLICATE KEY UPDATE shown = VALUES(shown);
-    DELETE E FROM stay_listing_exception AS E JOIN booked_info AS A ON A.bookedid = E.bookedid
-      WHERE A.bookedid = NEW.bookedid AND (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
-      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
-      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) = 1;
+      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid)
+    FROM booked_info AS A WHERE A.bookedid = stay);
+  IF shown IS NULL OR shown = 1 THEN
+    DELETE FROM stay_listing_exception WHERE bookedid = stay;
+  ELSE
+    INSERT INTO stay_listing_exception (bookedid, shown) VALUES (stay, shown) ON DUPLICATE KEY UPDATE shown = VALUES(shown);
   END IF;
 END//
-CREATE OR REPLACE TRIGGER stay_listing_booking_removed AFTER DELETE ON booked_info FOR EACH ROW
+-- The stays of a guest (every one, or only those listed other than once: a new guest can only
+-- make such a stay listed once), counted again.
+CREATE OR REPLACE PROCEDURE stay_listing_recount_guest(IN guest INT, IN held_only INT)
+MODIFIES SQL DATA
 BEGIN
-  DELETE FROM stay_listing_exception WHERE bookedid = OLD.bookedid;
-END//
-CREATE OR REPLACE TRIGGER stay_listing_details_added AFTER INSERT ON booked_details FOR EACH ROW
-BEGIN
-  INSERT INTO stay_listing_exception (bookedid, shown)
-    SELECT X.bookedid, X.shown FROM (SELECT A.bookedid, (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
-      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
-      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) AS shown
-      FROM booked_info AS A WHERE A.bookedid = NEW.bookedid) AS X
-    WHERE X.shown <> 1 ON DUPLICATE KEY UPDATE shown = VALUES(shown);
-  DELETE E FROM stay_listing_exception AS E JOIN booked_info AS A ON A.bookedid = E.bookedid
-    WHERE A.bookedid = NEW.bookedid AND (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
-      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
-      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) = 1;
-END//
-CREATE OR REPLACE TRIGGER stay_listing_details_changed AFTER UPDATE ON booked_details FOR EACH ROW
-BEGIN
-  IF NOT (BINARY NEW.bookedid <=> BINARY OLD.bookedid) THEN
-    INSERT INTO stay_listing_exception (bookedid, shown)
-      SELECT X.bookedid, X.shown FROM (SELECT A.bookedid, (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
-      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
-      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) AS shown
-        FROM booked_info AS A WHERE A.bookedid = OLD.bookedid) AS X
-      WHERE X.shown <> 1 ON DUPLICATE KEY UPDATE shown = VALUES(shown);
-    DELETE E FROM stay_listing_exception AS E JOIN booked_info AS A ON A.bookedid = E.bookedid
-      WHERE A.bookedid = OLD.bookedid AND (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
-      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
-      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) = 1;
-    INSERT INTO stay_listing_exception (bookedid, shown)
-      SELECT X.bookedid, X.shown FROM (SELECT A.bookedid, (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
-      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
-      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) AS shown
-        FROM booked_info AS A WHERE A.bookedid = NEW.bookedid) AS X
-      WHERE X.shown <> 1 ON DUPLICATE KEY UPDATE shown = VALUES(shown);
-    DELETE E FROM stay_listing_exception AS E JOIN booked_info AS A ON A.bookedid = E.bookedid
-      WHERE A.bookedid = NEW.bookedid AND (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
-      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
-      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) = 1;
+  DECLARE done INT DEFAULT 0;
+  DECLARE stay INT;
+  DECLARE every_stay CURSOR FOR SELECT A.bookedid FROM booked_info AS A WHERE A.cutomerid = guest;
+  DECLARE held CURSOR FOR SELECT A.bookedid FROM stay_listing_exception AS E0
+    JOIN booked_info AS A ON A.bookedid = E0.bookedid WHERE A.cutomerid = guest;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET done = 1;
+  IF held_only THEN
+    OPEN held;
+    read_held: LOOP
+      FETCH held INTO stay;
+      IF done THEN LEAVE read_held; END IF;
+      CALL stay_listing_recount(stay);
+    END LOOP;
+    CLOSE held;
+  ELSE
+    OPEN every_stay;
+    read_every: LOOP
+      FETCH every_stay INTO stay;
+      IF done THEN LEAVE read_every; END IF;
+      CALL stay_listing_recount(stay);
+    END LOOP;
+    CLOSE every_stay;
   END IF;
 END//
-CREATE OR REPLACE TRIGGER stay_listing_details_removed AFTER DELETE ON booked_details FOR EACH ROW
+-- The same for the stays of a room type.
+CREATE OR REPLACE PROCEDURE stay_listing_recount_room_type(IN room_type INT, IN held_only INT)
+MODIFIES SQL DATA
 BEGIN
-  INSERT INTO stay_listing_exception (bookedid, shown)
-    SELECT X.bookedid, X.shown FROM (SELECT A.bookedid, (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
-      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
-      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) AS shown
-      FROM booked_info AS A WHERE A.bookedid = OLD.bookedid) AS X
-    WHERE X.shown <> 1 ON DUPLICATE KEY UPDATE shown = VALUES(shown);
-  DELETE E FROM stay_listing_exception AS E JOIN booked_info AS A ON A.bookedid = E.bookedid
-    WHERE A.bookedid = OLD.bookedid AND (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
-      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
-      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) = 1;
-END//
-CREATE OR REPLACE TRIGGER stay_listing_guest_added AFTER INSERT ON customerinfo FOR EACH ROW
-BEGIN
-  INSERT INTO stay_listing_exception (bookedid, shown)
-    SELECT X.bookedid, X.shown FROM (SELECT A.bookedid, (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
-      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
-      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) AS shown
-      FROM stay_listing_exception AS E0 JOIN booked_info AS A ON A.bookedid = E0.bookedid WHERE A.cutomerid = NEW.customerid) AS X
-    WHERE X.shown <> 1 ON DUPLICATE KEY UPDATE shown = VALUES(shown);
-  DELETE E FROM stay_listing_exception AS E JOIN booked_info AS A ON A.bookedid = E.bookedid
-    WHERE A.cutomerid = NEW.customerid AND (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
-      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
-      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) = 1;
-END//
-CREATE OR REPLACE TRIGGER stay_listing_guest_changed AFTER UPDATE ON customerinfo FOR EACH ROW
-BEGIN
-  IF NOT (BINARY NEW.customerid <=> BINARY OLD.customerid) THEN
-    INSERT INTO stay_listing_exception (bookedid, shown)
-      SELECT X.bookedid, X.shown FROM (SELECT A.bookedid, (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
-      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
-      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) AS shown
-        FROM booked_info AS A WHERE A.cutomerid = OLD.customerid) AS X
-      WHERE X.shown <> 1 ON DUPLICATE KEY UPDATE shown = VALUES(shown);
-    DELETE E FROM stay_listing_exception AS E JOIN booked_info AS A ON A.bookedid = E.bookedid
-      WHERE A.cutomerid = OLD.customerid AND (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
-      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
-      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) = 1;
-    INSERT INTO stay_listing_exception (bookedid, shown)
-      SELECT X.bookedid, X.shown FROM (SELECT A.bookedid, (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
-      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
-      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) AS shown
-        FROM stay_listing_exception AS E0 JOIN booked_info AS A ON A.bookedid = E0.bookedid WHERE A.cutomerid = NEW.customerid) AS X
-      WHERE X.shown <> 1 ON DUPLICATE KEY UPDATE shown = VALUES(shown);
-    DELETE E FROM stay_listing_exception AS E JOIN booked_info AS A ON A.bookedid = E.bookedid
-      WHERE A.cutomerid = NEW.customerid AND (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
-      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
-      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) = 1;
+  DECLARE done INT DEFAULT 0;
+  DECLARE stay INT;
+  DECLARE every_stay CURSOR FOR SELECT A.bookedid FROM booked_info AS A WHERE A.roomid = room_type;
+  DECLARE held CURSOR FOR SELECT A.bookedid FROM stay_listing_exception AS E0
+    JOIN booked_info AS A ON A.bookedid = E0.bookedid WHERE A.roomid = room_type;
+  DECLARE CONTINUE HANDLER FOR NOT FOUND SET done = 1;
+  IF held_only THEN
+    OPEN held;
+    read_held: LOOP
+      FETCH held INTO stay;
+      IF done THEN LEAVE read_held; END IF;
+      CALL stay_listing_recount(stay);
+    END LOOP;
+    CLOSE held;
+  ELSE
+    OPEN every_stay;
+    read_every: LOOP
+      FETCH every_stay INTO stay;
+      IF done THEN LEAVE read_every; END IF;
+      CALL stay_listing_recount(stay);
+    END LOOP;
+    CLOSE every_stay;
   END IF;
 END//
-CREATE OR REPLACE TRIGGER stay_listing_guest_removed AFTER DELETE ON customerinfo FOR EACH ROW
-BEGIN
-  INSERT INTO stay_listing_exception (bookedid, shown)
-    SELECT X.bookedid, X.shown FROM (SELECT A.bookedid, (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
-      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
-      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) AS shown
-      FROM booked_info AS A WHERE A.cutomerid = OLD.customerid) AS X
-    WHERE X.shown <> 1 ON DUPLICATE KEY UPDATE shown = VALUES(shown);
-  DELETE E FROM stay_listing_exception AS E JOIN booked_info AS A ON A.bookedid = E.bookedid
-    WHERE A.cutomerid = OLD.customerid AND (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
-      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
-      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) = 1;
-END//
-CREATE OR REPLACE TRIGGER stay_listing_room_type_added AFTER INSERT ON roomdetails FOR EACH ROW
-BEGIN
-  INSERT INTO stay_listing_exception (bookedid, shown)
-    SELECT X.bookedid, X.shown FROM (SELECT A.bookedid, (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
-      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
-      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) AS shown
-      FROM stay_listing_exception AS E0 JOIN booked_info AS A ON A.bookedid = E0.bookedid WHERE A.roomid = NEW.roomid) AS X
-    WHERE X.shown <> 1 ON DUPLICATE KEY UPDATE shown = VALUES(shown);
-  DELETE E FROM stay_listing_exception AS E JOIN booked_info AS A ON A.bookedid = E.bookedid
-    WHERE A.roomid = NEW.roomid AND (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
-      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
-      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) = 1;
-END//
-CREATE OR REPLACE TRIGGER stay_listing_room_type_changed AFTER UPDATE ON roomdetails FOR EACH ROW
-BEGIN
-  IF NOT (BINARY NEW.roomid <=> BINARY OLD.roomid) THEN
-    INSERT INTO stay_listing_exception (bookedid, shown)
-      SELECT X.bookedid, X.shown FROM (SELECT A.bookedid, (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
-      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
-      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) AS shown
-        FROM booked_info AS A WHERE A.roomid = OLD.roomid) AS X
-      WHERE X.shown <> 1 ON DUPLICATE KEY UPDATE shown = VALUES(shown);
-    DELETE E FROM stay_listing_exception AS E JOIN booked_info AS A ON A.bookedid = E.bookedid
-      WHERE A.roomid = OLD.roomid AND (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
-      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
-      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) = 1;
-    INSERT INTO stay_listing_exception (bookedid, shown)
-      SELECT X.bookedid, X.shown FROM (SELECT A.bookedid, (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
-      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
-      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) AS shown
-        FROM stay_listing_exception AS E0 JOIN booked_info AS A ON A.bookedid = E0.bookedid WHERE A.roomid = NEW.roomid) AS X
-      WHERE X.shown <> 1 ON DUPLICATE KEY UPDATE shown = VALUES(shown);
-    DELETE E FROM stay_listing_exception AS E JOIN booked_info AS A ON A.bookedid = E.bookedid
-      WHERE A.roomid = NEW.roomid AND (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
-      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
-      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) = 1;
-  END IF;
-END//
-CREATE OR REPLACE TRIGGER stay_listing_room_type_removed AFTER DELETE ON roomdetails FOR EACH ROW
-BEGIN
-  INSERT INTO stay_listing_exception (bookedid, shown)
-    SELECT X.bookedid, X.shown FROM (SELECT A.bookedid, (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
-      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
-      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) AS shown
-      FROM booked_info AS A WHERE A.roomid = OLD.roomid) AS X
-    WHERE X.shown <> 1 ON DUPLICATE KEY UPDATE shown = VALUES(shown);
-  DELETE E FROM stay_listing_exception AS E JOIN booked_info AS A ON A.bookedid = E.bookedid
-    WHERE A.roomid = OLD.roomid AND (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
-      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
-      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) = 1;
-END//
-CREATE OR REPLACE TRIGGER guest_phone_tails_added AFTER INSERT ON customerinfo FOR EACH ROW
+-- Every tail of a guest's mobile number (four characters or more), as the guest search reads them.
+CREATE OR REPLACE PROCEDURE guest_phone_tails_store(IN guest INT, IN phone VARCHAR(30))
+MODIFIES SQL DATA
 BEGIN
   DECLARE n INT DEFAULT 1;
-  WHILE n <= CHAR_LENGTH(NEW.cust_phone) - 3 DO
-    INSERT IGNORE INTO customer_phone_tail (tail, customerid)
-      VALUES (CAST(SUBSTRING(NEW.cust_phone, n) AS BINARY), NEW.customerid);
+  WHILE n <= CHAR_LENGTH(phone) - 3 DO
+    INSERT IGNORE INTO customer_phone_tail (tail, customerid) VALUES (CAST(SUBSTRING(phone, n) AS BINARY), guest);
     SET n = n + 1;
   END WHILE;
 END//
+CREATE OR REPLACE TRIGGER stay_listing_booking_added AFTER INSERT ON booked_info FOR EACH ROW
+CALL stay_listing_recount(NEW.bookedid)//
+CREATE OR REPLACE TRIGGER stay_listing_booking_changed AFTER UPDATE ON booked_info FOR EACH ROW
+IF NOT (BINARY NEW.bookedid <=> BINARY OLD.bookedid) OR NOT (BINARY NEW.roomid <=> BINARY OLD.roomid) OR NOT (BINARY NEW.cutomerid <=> BINARY OLD.cutomerid) THEN
+  DELETE FROM stay_listing_exception WHERE bookedid = OLD.bookedid;
+  CALL stay_listing_recount(NEW.bookedid);
+END IF//
+CREATE OR REPLACE TRIGGER stay_listing_booking_removed AFTER DELETE ON booked_info FOR EACH ROW
+DELETE FROM stay_listing_exception WHERE bookedid = OLD.bookedid//
+CREATE OR REPLACE TRIGGER stay_listing_details_added AFTER INSERT ON booked_details FOR EACH ROW
+CALL stay_listing_recount(NEW.bookedid)//
+CREATE OR REPLACE TRIGGER stay_listing_details_changed AFTER UPDATE ON booked_details FOR EACH ROW
+IF NOT (BINARY NEW.bookedid <=> BINARY OLD.bookedid) THEN
+  CALL stay_listing_recount(OLD.bookedid);
+  CALL stay_listing_recount(NEW.bookedid);
+END IF//
+CREATE OR REPLACE TRIGGER stay_listing_details_removed AFTER DELETE ON booked_details FOR EACH ROW
+CALL stay_listing_recount(OLD.bookedid)//
+CREATE OR REPLACE TRIGGER stay_listing_guest_added AFTER INSERT ON customerinfo FOR EACH ROW
+CALL stay_listing_recount_guest(NEW.customerid, 1)//
+CREATE OR REPLACE TRIGGER stay_listing_guest_changed AFTER UPDATE ON customerinfo FOR EACH ROW
+IF NOT (BINARY NEW.customerid <=> BINARY OLD.customerid) THEN
+  CALL stay_listing_recount_guest(OLD.customerid, 0);
+  CALL stay_listing_recount_guest(NEW.customerid, 1);
+END IF//
+CREATE OR REPLACE TRIGGER stay_listing_guest_removed AFTER DELETE ON customerinfo FOR EACH ROW
+CALL stay_listing_recount_guest(OLD.customerid, 0)//
+CREATE OR REPLACE TRIGGER stay_listing_room_type_added AFTER INSERT ON roomdetails FOR EACH ROW
+CALL stay_listing_recount_room_type(NEW.roomid, 1)//
+CREATE OR REPLACE TRIGGER stay_listing_room_type_changed AFTER UPDATE ON roomdetails FOR EACH ROW
+IF NOT (BINARY NEW.roomid <=> BINARY OLD.roomid) THEN
+  CALL stay_listing_recount_room_type(OLD.roomid, 0);
+  CALL stay_listing_recount_room_type(NEW.roomid, 1);
+END IF//
+CREATE OR REPLACE TRIGGER stay_listing_room_type_removed AFTER DELETE ON roomdetails FOR EACH ROW
+CALL stay_listing_recount_room_type(OLD.roomid, 0)//
+CREATE OR REPLACE TRIGGER guest_phone_tails_added AFTER INSERT ON customerinfo FOR EACH ROW
+CALL guest_phone_tails_store(NEW.customerid, NEW.cust_phone)//
 CREATE OR REPLACE TRIGGER guest_phone_tails_changed AFTER UPDATE ON customerinfo FOR EACH ROW
-BEGIN
-  DECLARE n INT DEFAULT 1;
-  IF NOT (BINARY NEW.cust_phone <=> BINARY OLD.cust_phone) OR NOT (NEW.customerid <=> OLD.customerid) THEN
-    DELETE FROM customer_phone_tail WHERE customerid = OLD.customerid;
-    WHILE n <= CHAR_LENGTH(NEW.cust_phone) - 3 DO
-      INSERT IGNORE INTO customer_phone_tail (tail, customerid)
-        VALUES (CAST(SUBSTRING(NEW.cust_phone, n) AS BINARY), NEW.customerid);
-      SET n = n + 1;
-    END WHILE;
-  END IF;
-END//
-CREATE OR REPLACE TRIGGER guest_phone_tails_removed AFTER DELETE ON customerinfo FOR EACH ROW
-BEGIN
+IF NOT (BINARY NEW.cust_phone <=> BINARY OLD.cust_phone) OR NOT (NEW.customerid <=> OLD.customerid) THEN
   DELETE FROM customer_phone_tail WHERE customerid = OLD.customerid;
-END//
+  CALL guest_phone_tails_store(NEW.customerid, NEW.cust_phone);
+END IF//
+CREATE OR REPLACE TRIGGER guest_phone_tails_removed AFTER DELETE ON customerinfo FOR EACH ROW
+DELETE FROM customer_phone_tail WHERE customerid = OLD.customerid//
 DELIMITER ;
 
 -- Worked out from the tables when the database first has this upgrade (a database made before

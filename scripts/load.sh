@@ -2,7 +2,10 @@
 # The long proof runs (minutes, so not part of scripts/test.sh): K front desks working on one
 # hotel at once, then the invariant checker over the whole database.
 #   load.sh server [bench options]    8 desks for 60 s on one private server (var/loaddb)
-#   load.sh cluster [bench options]   8 desks for 60 s spread over a three-node Galera cluster
+#   load.sh cluster [bench options]   8 desks for 60 s on a three-node Galera cluster, connected
+#                                     through its proxy as a hotel's desks are; every node is checked
+#   e.g. load.sh cluster --seconds 90 --seed 1 --kill-node 2 --kill-at 30 --start-at 55
+#                                     node 2 killed (SIGKILL) at 30 s and started again at 55 s
 # Ports: VELMORA_LOAD_PORT (default 3330) for the server, VELMORA_CLUSTER_PORT (default 3340,
 # and the two after it) for the cluster. Options are passed to bench_workstations, e.g.
 # --desks 8 --seconds 60 --seed 1.
@@ -30,7 +33,7 @@ case "$mode" in
     trap '"$ROOT/scripts/cluster.sh" stop || true' EXIT
     "$ROOT/scripts/cluster.sh" start "$BASE"
     VELMORA_TEST_DB_PORT="$BASE" "$ROOT/build/bench/bench_workstations" --desks 8 --seconds 60 \
-      --nodes "$BASE,$((BASE + 1)),$((BASE + 2))" "$@"
+      --nodes "$BASE,$((BASE + 1)),$((BASE + 2))" --proxy "$((BASE + 3))" "$@"
     ;;
   *)
     echo "usage: load.sh server|cluster [bench options]" >&2; exit 2 ;;

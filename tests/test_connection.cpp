@@ -4,8 +4,10 @@
 #include "data/connection.h"
 #include "data/sql.h"
 #include "support/testdb.h"
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTcpServer>
+#include <thread>
 
 class TestConnection : public QObject {
     Q_OBJECT
@@ -177,6 +179,134 @@ private slots:
         QVERIFY(ok);
         QCOMPARE(attempts, 2);
         QCOMPARE(db->number(QStringLiteral("SELECT COUNT(*) FROM tbl_guestpayments")), qint64(2));
+    }
+
+    // A real deadlock with another desk: the server makes this transaction the victim (it holds
+    // less), and the whole of it is run again and goes through.
+    void deadlockIsRetriedAsAWhole()
+    {
+        QVERIFY(Connection::OpenConnection2());
+        QSqlDatabase c = Connection::db2();
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM tbl_reader WHERE id LIKE 'WS-D%'")));
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO tbl_reader(id,port) VALUES ('WS-D1','1'),('WS-D2','2')")));
+        QSqlDatabase other = Connection::openSeparate(QStringLiteral("deadlock_other"));
+        QVERIFY(other.isOpen());
+        int attempts = 0;
+        std::thread peer;
+        const bool ok = Sql::transaction(c, [&] {
+            ++attempts;
+            if (!Sql::exec(c, QStringLiteral("UPDATE tbl_reader SET port = 'a' WHERE id = 'WS-D1'")).ok)
+                return false;
+            if (attempts == 1) {
+                // The other desk holds D2 (and enough else to be the one kept) and waits for D1.
+                if (!Sql::exec(other, QStringLiteral("BEGIN")).ok
+                    || !Sql::exec(other, QStringLiteral("UPDATE tbl_reader SET port = 'b' WHERE id = 'WS-D2'")).ok
+                    || !Sql::exec(other, QStringLiteral("INSERT INTO tbl_reader(id,port) SELECT CONCAT('WS-DX', seq), '0' FROM seq_1_to_200")).ok)
+                    return false;
+                peer = std::thread([&] {
+                    Sql::exec(other, QStringLiteral("UPDATE tbl_reader SET port = 'b' WHERE id = 'WS-D1'"));
+                    Sql::exec(other, QStringLiteral("COMMIT"));
+                });
+                QTest::qWait(300);
+            }
+            return Sql::exec(c, QStringLiteral("UPDATE tbl_reader SET port = 'a' WHERE id = 'WS-D2'")).ok;
+        });
+        if (peer.joinable())
+            peer.join();
+        QVERIFY(ok);
+        QCOMPARE(attempts, 2);
+        QCOMPARE(db->text(QStringLiteral("SELECT port FROM tbl_reader WHERE id = 'WS-D2'")), QStringLiteral("a"));
+        QCOMPARE(db->number(QStringLiteral("SELECT COUNT(*) FROM tbl_reader WHERE id LIKE 'WS-DX%'")), qint64(200));
+    }
+
+    // Deadlocks one after another (the server raises one on every attempt): the transaction is
+    // run again for about a second, not a fixed few times, then gives up, and the clerk reads a
+    // plain sentence, not the server's.
+    void deadlocksPastTheBudgetEndInAPlainSentence()
+    {
+        QVERIFY(Connection::OpenConnection2());
+        QSqlDatabase c = Connection::db2();
+        int attempts = 0;
+        QString error;
+        QElapsedTimer t;
+        t.start();
+        const bool ok = Sql::transaction(c, [&] {
+            ++attempts;
+            return Sql::exec(c, QStringLiteral("SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = 1213, "
+                                               "MESSAGE_TEXT = 'Deadlock found when trying to get lock; try restarting transaction'")).ok;
+        }, &error);
+        const qint64 ms = t.elapsed();
+        QVERIFY(!ok);
+        QVERIFY2(attempts > 6, qPrintable(QString::number(attempts)));
+        QVERIFY2(ms >= 600 && ms < 1500, qPrintable(QString::number(ms)));
+        QVERIFY(Sql::isBusy(error));
+        const QString plain = Sql::plainReason(error);
+        QVERIFY(plain.contains(QStringLiteral("another workstation")));
+        for (const char *word : {"Deadlock", "MariaDB", "ma-3", "QODBC", "transaction"})
+            QVERIFY2(!plain.contains(QLatin1String(word)), qPrintable(plain));
+    }
+
+    // What the clerk reads for each way a statement can fail: one plain sentence, never the
+    // server's or the driver's words.
+    void failuresReadPlainly_data()
+    {
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("deadlock") << "[ma-3.1.15][10.11.19-MariaDB-0+deb12u1]Deadlock found when trying to get lock; try "
+                                     "restarting transaction QODBC: Unable to execute statement" << "another workstation";
+        QTest::newRow("lock wait") << "[ma-3.1.15]Lock wait timeout exceeded; try restarting transaction" << "another workstation";
+        QTest::newRow("node lost") << "[ma-3.1.15][10.11.19-MariaDB-0+deb12u1]Lost connection to server during query QODBC: "
+                                      "Unable to execute statement" << "connection to the database was lost";
+        QTest::newRow("dead handle") << "[ma-3.1.15]Connection not open QODBCResult::reset: Unable to allocate statement handle"
+                                     << "connection to the database was lost";
+        QTest::newRow("node not synced") << "[ma-3.1.15]WSREP has not yet prepared node for application use" << "connection to the database was lost";
+        QTest::newRow("anything else") << "[ma-3.1.15]Table 'velmora.x' doesn't exist QODBC: Unable to execute statement"
+                                       << "the database refused it";
+    }
+    void failuresReadPlainly()
+    {
+        QFETCH(QString, error);
+        QFETCH(QString, says);
+        const QString plain = Sql::plainReason(error);
+        QVERIFY2(plain.contains(says), qPrintable(plain));
+        for (const char *word : {"ma-3", "MariaDB", "QODBC", "WSREP", "Deadlock", "Lock wait", "statement", "velmora.x"})
+            QVERIFY2(!plain.contains(QLatin1String(word)), qPrintable(plain));
+    }
+
+    // A statement interrupted while the server opens a table and parses its triggers leaves the
+    // triggers marked unparseable in the server's table cache: every later statement on the table
+    // fails with "Trigger ... has an error in its body", from every connection. Made here as a
+    // cluster's aborts made it: statements stopped a few microseconds in, right after the table
+    // left the cache. The program's next transaction on the table clears it and goes through.
+    void triggersLeftUnparseableByAnInterruptAreReloaded()
+    {
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM customerinfo WHERE customernumber = 'TRG1'")));
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO customerinfo (customernumber, firstname, cust_phone) VALUES ('TRG1', 'T', '0811')")));
+        const qint64 guest = db->number(QStringLiteral("SELECT customerid FROM customerinfo WHERE customernumber = 'TRG1'"));
+        QSqlDatabase other = Connection::openSeparate(QStringLiteral("trigger_breaker"));
+        QVERIFY(other.isOpen());
+        const QString touch = QStringLiteral("UPDATE customerinfo SET balance = balance + 0 WHERE customerid = %1").arg(guest);
+        bool broken = false;
+        for (int i = 0; i < 400 && !broken; ++i) {
+            Sql::exec(other, QStringLiteral("FLUSH TABLES customerinfo"));
+            Sql::exec(other, QStringLiteral("SET STATEMENT max_statement_time = 0.00002 FOR ") + touch);
+            const Sql::Result after = Sql::exec(other, touch);
+            broken = !after.ok && after.error.contains(QStringLiteral("has an error in its body"));
+        }
+        QVERIFY2(broken, "the server never left the triggers unparseable");
+        QVERIFY(!Sql::exec(other, touch).ok);   // it stays so, for every statement on the table
+
+        QVERIFY(Connection::OpenConnection2());
+        QSqlDatabase c = Connection::db2();
+        QString error;
+        const bool ok = Sql::transaction(c, [&] {
+            return Sql::exec(c, QStringLiteral("UPDATE customerinfo SET cust_phone = '0812345678' WHERE customerid = ?"), {guest}).ok;
+        }, &error);
+        QVERIFY2(ok, qPrintable(error));
+        // The triggers ran: the new number's tails are there for the guest search.
+        QCOMPARE(db->number(QStringLiteral("SELECT COUNT(*) FROM customer_phone_tail WHERE customerid = ? AND tail = '5678'"), {guest}),
+                 qint64(1));
+        QVERIFY(Sql::exec(other, touch).ok);
     }
 };
 

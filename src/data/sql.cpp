@@ -40,8 +40,10 @@ namespace {
 thread_local QSqlError tlsLastError;
 thread_local qint64 tlsRetries = 0;
 
-// How long the window's thread may keep retrying one transaction before the failure is shown.
-constexpr qint64 kWindowRetryBudgetMs = 700;
+// How long one transaction may keep being run again after a deadlock, a lock wait or a lost
+// race before the failure is reported: about a second in all for the clerk's click, counted from
+// the first attempt (the statements' own time included).
+constexpr qint64 kRetryBudgetMs = 900;
 
 // Places each value at its "?" marker as a literal the server can only read as a value:
 // text becomes a hexadecimal utf8mb4 literal, numbers their digits, a null value NULL.
@@ -216,6 +218,21 @@ bool isBusy(const QString &t)
         || t.contains(QLatin1String("Deadlock"), Qt::CaseInsensitive);
 }
 
+QString plainReason(const QString &t)
+{
+    if (!t.isEmpty())
+        qWarning("database: %s", qPrintable(t));
+    if (isBusy(t) || t.contains(QLatin1String("1213")) || t.contains(QLatin1String("1205")))
+        return QStringLiteral("another workstation is working on the same stay or rooms right now; please try again "
+                              "in a moment.");
+    if (t.contains(QLatin1String("not connected")) || t.contains(QLatin1String("Lost connection"), Qt::CaseInsensitive)
+        || t.contains(QLatin1String("gone away"), Qt::CaseInsensitive) || t.contains(QLatin1String("Connection not open"))
+        || t.contains(QLatin1String("2013")) || t.contains(QLatin1String("2006")) || t.contains(QLatin1String("2002"))
+        || t.contains(QLatin1String("WSREP"), Qt::CaseInsensitive))
+        return QStringLiteral("the connection to the database was lost; please try again.");
+    return QStringLiteral("the database refused it; please try again, and call for help if it happens again.");
+}
+
 bool isDuplicateKey(const QSqlError &e)
 {
     const QString t = e.text() + ' ' + e.nativeErrorCode();
@@ -289,6 +306,57 @@ bool markerHeld(QSqlDatabase db)
 }
 }
 
+// The server parses a table's triggers when it opens the table anew. A statement interrupted at
+// that moment (a cluster node aborting it for a conflicting write from another node, a statement
+// time limit, KILL) leaves the table in the server's table cache with its triggers marked
+// unparseable, and from then on every statement on that table fails on that server ("Trigger ...
+// has an error in its body: ... syntax ... near <wherever the parse was cut>") although the
+// triggers are sound, until the table leaves the cache. Seen on the cluster under load, and made
+// at will on one server by interrupting statements that open the table.
+static bool isTriggerCacheFault(const QSqlError &e)
+{
+    return e.text().contains(QLatin1String("has an error in its body"), Qt::CaseInsensitive);
+}
+
+// Takes the tables that have triggers out of this server's table cache, so that the next
+// statement parses their triggers afresh. REPAIR of an InnoDB table does nothing to its data
+// (the engine has nothing to repair) but closes the table; LOCAL keeps it to this node.
+static void clearTriggerCache(QSqlDatabase db)
+{
+    // The tables db/schema.sql gives triggers, and any other the account may see triggers on (an
+    // account without the TRIGGER right sees none in information_schema).
+    QStringList names = {QStringLiteral("`booked_info`"), QStringLiteral("`booked_details`"),
+                         QStringLiteral("`customerinfo`"), QStringLiteral("`roomdetails`")};
+    QSqlQuery tables(db);
+    if (tables.exec(QStringLiteral("SELECT DISTINCT EVENT_OBJECT_TABLE FROM information_schema.TRIGGERS "
+                                   "WHERE TRIGGER_SCHEMA = DATABASE()"))) {
+        while (tables.next()) {
+            const QString name = QLatin1Char('`') + tables.value(0).toString().replace(QLatin1Char('`'), QStringLiteral("``"))
+                + QLatin1Char('`');
+            if (!names.contains(name))
+                names << name;
+        }
+    }
+    tables.finish();
+    // On a connection of its own: the statement's report (a result set) would leave the
+    // transaction's connection unable to take the next command.
+    bool repaired = false;
+    {
+        QSqlDatabase own = QSqlDatabase::cloneDatabase(db, db.connectionName() + QStringLiteral("_reload"));
+        if (own.open()) {
+            QSqlQuery repair(own);
+            repaired = repair.exec(QStringLiteral("REPAIR LOCAL TABLE ") + names.join(QStringLiteral(", ")));
+            while (repaired && repair.next()) {
+            }
+        }
+        own.close();
+    }
+    QSqlDatabase::removeDatabase(db.connectionName() + QStringLiteral("_reload"));
+    if (repaired)
+        qWarning("database: the triggers of %s were found unparseable in the server's cache and were reloaded",
+                 qPrintable(names.join(QStringLiteral(", "))));
+}
+
 void markEveryTransaction(bool on) { markAlways = on; }
 
 bool isUnconfirmedCommit(const QString &errorText) { return errorText.startsWith(QLatin1String(kUnconfirmedCommit)); }
@@ -311,10 +379,9 @@ bool transaction(QSqlDatabase db, const std::function<bool()> &body, QString *er
         ~Leave() { open.removeOne(name); }
     } leave{db.connectionName()};
     QString reason;
-    // On the window's thread every retry is time the clerk waits: past the budget the failure is
-    // reported instead of tried again.
-    const bool onWindowThread = QCoreApplication::instance()
-        && QThread::currentThread() == QCoreApplication::instance()->thread();
+    // Every retry is time the clerk waits: a deadlock or a conflict with another desk is run
+    // again as a whole as often as the budget allows (a busy hotel can meet several in a row),
+    // and past the budget the failure is reported instead. attempts only caps the count.
     QElapsedTimer spent;
     spent.start();
     for (int attempt = 1; attempt <= attempts; ++attempt) {
@@ -346,21 +413,23 @@ bool transaction(QSqlDatabase db, const std::function<bool()> &body, QString *er
         const QSqlError failure = tlsLastError;
         db.rollback();
         reason = failure.isValid() ? describe(failure) : QStringLiteral("the change was refused");
-        if (!failure.isValid() || !isRetryable(failure)) {
+        const bool triggerCache = failure.isValid() && isTriggerCacheFault(failure);
+        if (triggerCache)
+            clearTriggerCache(db);
+        if (!failure.isValid() || !(isRetryable(failure) || triggerCache)) {
             // A refused commit (deadlock, conflict) is retried above; any other failure of the
             // commit itself leaves its outcome unknown, and the caller must not claim either way.
             if (committing)
                 reason = QLatin1String(kUnconfirmedCommit) + reason;
             break;
         }
-        if (onWindowThread && spent.elapsed() > kWindowRetryBudgetMs)
-            break;
-        if (attempt == attempts)
-            break;
         // A short, growing pause lets the other workstation finish before we draw again; its
         // random part keeps desks that collided once from drawing in step again and again.
+        const int pause = std::min(10 * attempt, 60) + int(QRandomGenerator::global()->bounded(std::min(10 * attempt, 60)));
+        if (spent.elapsed() + pause > kRetryBudgetMs || attempt == attempts)
+            break;
         ++tlsRetries;
-        QThread::msleep(10 * attempt + QRandomGenerator::global()->bounded(10 * attempt));
+        QThread::msleep(pause);
     }
     if (error)
         *error = reason;

@@ -57,15 +57,20 @@ bool isDuplicateKey(const QSqlError &error);
 // An error text saying the work waited too long on rows another connection holds (a lock wait
 // time-out, a deadlock, or the statement time limit of the window's connections).
 bool isBusy(const QString &errorText);
+// What a failure means to the clerk, in one plain sentence without the server's or driver's
+// words (those go to the program's log): "another workstation is working on the same rows right
+// now ...", "the connection to the database was lost ...", or that the database refused it;
+// the message around it says what did not happen.
+QString plainReason(const QString &errorText);
 
 // Runs body in one transaction. body returns false on failure; the transaction is then rolled
-// back, and the whole body run again when the failure was retryable (up to attempts times).
-// On the window's thread retries stop after well under a second in all (the program's connections
-// also wait at most a second for a row another workstation holds), so a busy database is reported
-// rather than freezing the window. On final failure *error receives the reason. Called inside another transaction on the same
+// back, and the whole body run again when the failure was retryable (a deadlock, a cluster's
+// conflict, a lock wait, a lost race for a number), as often as fits in about a second in all
+// (and at most attempts times), so a busy database is reported rather than freezing the window.
+// On final failure *error receives the reason. Called inside another transaction on the same
 // connection, body simply runs as part of that one.
 bool transaction(QSqlDatabase db, const std::function<bool()> &body, QString *error = nullptr,
-                 int attempts = 6);
+                 int attempts = 50);
 // Transactions on a cluster node carry a marker that proves, at commit, that no silent abort cut
 // them in two (see sql.cpp). Cluster nodes are found by themselves; this turns the marker on for
 // every server too (a test can then cut a transaction on a single server).

@@ -482,8 +482,15 @@ void VL_Pending::Simpan_PayPendingan()
         offerCheck();
         return;
     case PendingStore::Result::Failed:
-        Dialogs::critical(QStringLiteral("The payment of booking ") + s.bookingNo
-                          + QStringLiteral(" could not be saved; nothing of it was kept. ") + out.error);
+        if (Sql::isUnconfirmedCommit(out.error)) {
+            // The connection went at the very moment of storing: all of it is there or none.
+            Dialogs::critical(QStringLiteral("The payment of booking ") + s.bookingNo
+                              + QStringLiteral(" may not have been saved: the connection to the database was lost at the "
+                                               "moment of storing it. Check the booking before paying again."));
+        } else {
+            Dialogs::critical(QStringLiteral("The payment of booking ") + s.bookingNo
+                              + QStringLiteral(" could not be saved; nothing of it was kept: ") + Sql::plainReason(out.error));
+        }
         offerCheck();
         return;
     case PendingStore::Result::AlreadySettled:

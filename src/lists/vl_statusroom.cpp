@@ -4,6 +4,7 @@
 #include "app/vl_header.h"
 #include "data/connection.h"
 #include "data/dialogs.h"
+#include "data/sql.h"
 #include "data/status.h"
 #include "stay/dropdown.h"
 #include "stay/vl_booking.h"
@@ -487,7 +488,7 @@ void VL_StatusRoom::changeStatus(int target, const QString &success, const QStri
         break;
     }
     case RoomBoardStore::Outcome::Failed:
-        Dialogs::critical(QStringLiteral("The room status could not be changed: ") + error);
+        Dialogs::critical(QStringLiteral("The room status could not be changed: ") + Sql::plainReason(error));
         break;
     }
 }

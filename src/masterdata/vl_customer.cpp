@@ -2,6 +2,7 @@
 #include "app/captions.h"
 #include "data/clock.h"
 #include "data/dialogs.h"
+#include "data/sql.h"
 #include "app/velmora.h"
 #include "app/vl_header.h"
 #include "data/connection.h"
@@ -296,7 +297,7 @@ void VL_Customer::B_Simpan_Click()
     // one shown since the screen opened.
     const QString number = store.insert(guest, Clock::now().date(), &error);
     if (number.isEmpty()) {
-        Dialogs::critical(QStringLiteral("The guest could not be saved: ") + error);
+        Dialogs::critical(QStringLiteral("The guest could not be saved: ") + Sql::plainReason(error));
         return;
     }
     L_CustId->setText(number);

@@ -795,7 +795,7 @@ bool VL_Booking::No_Booking()
     QString error;
     const QString number = BookingNumbers::next(db, &error);
     if (number.isEmpty()) {
-        Dialogs::critical(QStringLiteral("No booking number could be drawn: ") + error);
+        Dialogs::critical(QStringLiteral("No booking number could be drawn: ") + Sql::plainReason(error));
         return false;
     }
     claimedNumber = number;

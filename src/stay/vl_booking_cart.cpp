@@ -5,6 +5,7 @@
 #include "app/captions.h"
 #include "data/clock.h"
 #include "data/dialogs.h"
+#include "data/sql.h"
 #include "app/velmora.h"
 #include "data/connection.h"
 #include "data/formatting.h"
@@ -258,7 +259,7 @@ void addRoomLine(VL_Booking *s, const QDateTime &checkout, const AddForm &form)
         s->T_NoR->setFocus();
         return;
     case CartStore::Added::Failed:
-        Dialogs::critical(QStringLiteral("The room could not be added: ") + added.error);
+        Dialogs::critical(QStringLiteral("The room could not be added: ") + Sql::plainReason(added.error));
         return;
     }
 
@@ -329,7 +330,7 @@ static bool removalSucceeded(const CartStore::RemoveResult &r)
         Dialogs::info(QStringLiteral("Room can't be Deleted from Check In List, Add Room First"));
         return false;
     case CartStore::Removed::Failed:
-        Dialogs::critical(QStringLiteral("The room could not be deleted: ") + r.error);
+        Dialogs::critical(QStringLiteral("The room could not be deleted: ") + Sql::plainReason(r.error));
         return false;
     }
     return false;
@@ -385,7 +386,7 @@ void VL_Booking::Hapus_BookedTemp()
     Connection::OpenConnection2();
     QString error;
     if (!CartStore(Connection::db2()).clear(L_BookNo->text(), &error))
-        Dialogs::critical(QStringLiteral("The room list of the booking could not be emptied: ") + error);
+        Dialogs::critical(QStringLiteral("The room list of the booking could not be emptied: ") + Sql::plainReason(error));
 }
 
 // ================================================================================================
@@ -450,7 +451,7 @@ void setCartRooms(const QString &bookNo, const QString &code, CartStore::Rooms r
     Connection::OpenConnection2();
     QString error;
     if (CartStore(Connection::db2()).setRoomStatus(bookNo, code, rooms, &error) < 0)
-        Dialogs::critical(QStringLiteral("The room status could not be changed: ") + error);
+        Dialogs::critical(QStringLiteral("The room status could not be changed: ") + Sql::plainReason(error));
 }
 
 }

@@ -70,7 +70,7 @@ bool VL_Booking::reportLineRefusal(const LineOutcome &outcome, const QString &va
                                              "to see its rooms as stored."));
             return true;
         }
-        Dialogs::critical(QStringLiteral("The room line could not be changed; nothing was changed: ") + outcome.error);
+        Dialogs::critical(QStringLiteral("The room line could not be changed; nothing was changed: ") + Sql::plainReason(outcome.error));
         return true;
     }
     return true;

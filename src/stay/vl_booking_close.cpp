@@ -27,7 +27,7 @@ bool releaseCart(const QString &bookNo, CartStore::Rooms rooms)
     }, &error);
     if (!ok)
         Dialogs::critical(QStringLiteral("The rooms of booking ") + bookNo
-                          + QStringLiteral(" could not be released: ") + error);
+                          + QStringLiteral(" could not be released: ") + Sql::plainReason(error));
     return ok;
 }
 
@@ -37,7 +37,7 @@ bool emptyCart(const QString &bookNo)
     QString error;
     if (CartStore(Connection::db2()).clear(bookNo, &error))
         return true;
-    Dialogs::critical(QStringLiteral("The room list of booking ") + bookNo + QStringLiteral(" could not be emptied: ") + error);
+    Dialogs::critical(QStringLiteral("The room list of booking ") + bookNo + QStringLiteral(" could not be emptied: ") + Sql::plainReason(error));
     return false;
 }
 

@@ -91,7 +91,7 @@ bool VL_Booking::reportRefusal(const SaveOutcome &outcome, const QString &what)
             return true;
         }
         Dialogs::critical(what + QStringLiteral(" could not be saved; nothing was stored and the rooms are kept, "
-                                                "so it can be saved again: ") + outcome.error);
+                                                "so it can be saved again: ") + Sql::plainReason(outcome.error));
         return true;
     }
     return true;

@@ -96,6 +96,8 @@ public:
                 r = act(a);
             Kind &k = kinds[a];
             k.ms << t.nsecsElapsed() / 1e6;
+            k.events.append({qint32(clock.elapsed() - t.elapsed()), qint32(clock.elapsed()),
+                             quint8(r == Result::Done ? 0 : r == Result::Refused ? 1 : r == Result::Failed ? 2 : 3)});
             k.retries += Sql::retriesOnThisThread() - retriesBefore;
             (r == Result::Done ? k.done : r == Result::Refused ? k.refused : r == Result::Idle ? k.idle : k.failed)++;
             if (r == Result::Failed && k.errors.size() < 3)
@@ -646,6 +648,8 @@ Report run(const Options &options)
     std::vector<std::thread> threads;
     for (auto &desk : desks)
         threads.emplace_back([&, d = desk.get()] { d->work(clock, qint64(options.seconds) * 1000, options.stop, options.thinkMs); });
+    if (options.beside)
+        threads.emplace_back([&] { options.beside(clock); });
     for (std::thread &t : threads)
         t.join();
     Report report;
@@ -662,6 +666,7 @@ Report run(const Options &options)
             all.retries += k.retries;
             all.ms += k.ms;
             all.errors += k.errors;
+            all.events += k.events;
         }
         report.kinds << all;
     }
@@ -687,6 +692,52 @@ int Report::failed() const
     for (const Kind &k : kinds)
         n += k.failed;
     return n;
+}
+
+QString Report::phaseTable(const QVector<Phase> &phases) const
+{
+    QString out = QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
+                      .arg(QStringLiteral("phase"), -34).arg(QStringLiteral("done"), 6).arg(QStringLiteral("refused"), 8)
+                      .arg(QStringLiteral("idle"), 6).arg(QStringLiteral("failed"), 7).arg(QStringLiteral("p50 ms"), 8)
+                      .arg(QStringLiteral("p95 ms"), 8).arg(QStringLiteral("max ms"), 8);
+    for (const Phase &p : phases) {
+        int n[4] = {0, 0, 0, 0};
+        QList<double> ms;
+        for (const Kind &k : kinds) {
+            for (const Event &e : k.events) {
+                if (e.startMs < p.fromMs || e.startMs >= p.toMs)
+                    continue;
+                ++n[e.result];
+                ms << double(e.endMs - e.startMs);
+            }
+        }
+        const QString name = QStringLiteral("%1 (%2-%3 s)").arg(p.name).arg(p.fromMs / 1000.0, 0, 'f', 1).arg(p.toMs / 1000.0, 0, 'f', 1);
+        out += QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
+                   .arg(name, -34).arg(n[0], 6).arg(n[1], 8).arg(n[3], 6).arg(n[2], 7)
+                   .arg(percentile(ms, 0.5), 8, 'f', 1).arg(percentile(ms, 0.95), 8, 'f', 1)
+                   .arg(ms.isEmpty() ? 0.0 : *std::max_element(ms.begin(), ms.end()), 8, 'f', 1);
+    }
+    return out;
+}
+
+qint64 Report::longestStall(qint64 fromMs, qint64 toMs, qint64 *atMs) const
+{
+    QList<qint64> ends;
+    for (const Kind &k : kinds)
+        for (const Event &e : k.events)
+            if (e.result == 0 && e.endMs >= fromMs && e.endMs <= toMs)
+                ends << e.endMs;
+    ends << fromMs << toMs;
+    std::sort(ends.begin(), ends.end());
+    qint64 longest = 0;
+    for (int i = 1; i < ends.size(); ++i) {
+        if (ends[i] - ends[i - 1] > longest) {
+            longest = ends[i] - ends[i - 1];
+            if (atMs)
+                *atMs = ends[i - 1];
+        }
+    }
+    return longest;
 }
 
 QString Report::table() const

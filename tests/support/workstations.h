@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <QElapsedTimer>
 #include <atomic>
 #include <functional>
 
@@ -25,6 +26,16 @@ struct Options {
     std::atomic<bool> *stop = nullptr;
     // Pause between two actions of one desk, ms (0: none).
     int thinkMs = 0;
+    // Run on a thread of its own beside the desks, with the run's clock (a node killed and started
+    // again at set moments); the run ends when both the desks and this are done.
+    std::function<void(const QElapsedTimer &clock)> beside;
+};
+
+// One action: when it began and ended (ms from the start of the run) and how it went.
+struct Event {
+    qint32 startMs = 0;
+    qint32 endMs = 0;
+    quint8 result = 0;   // 0 done, 1 refused, 2 failed, 3 idle
 };
 
 // What one kind of action did.
@@ -37,6 +48,14 @@ struct Kind {
     qint64 retries = 0; // transactions rolled back and run again
     QList<double> ms;   // latency of each action, whole workflow
     QStringList errors; // the first failures' reasons
+    QVector<Event> events;
+};
+
+// A stretch of the run, for the figures per phase (ms from the start).
+struct Phase {
+    QString name;
+    qint64 fromMs = 0;
+    qint64 toMs = 0;
 };
 
 struct Report {
@@ -50,6 +69,11 @@ struct Report {
     QString table() const;   // the figures, one row per kind
     int done() const;
     int failed() const;
+    // Actions begun in each phase, done / refused / idle / failed with their latency.
+    QString phaseTable(const QVector<Phase> &phases) const;
+    // The longest time between two actions that went through, among those ending in
+    // [fromMs, toMs]; *atMs receives when that gap began.
+    qint64 longestStall(qint64 fromMs, qint64 toMs, qint64 *atMs = nullptr) const;
 };
 
 // Adds ready rooms so that the desks have room to work (numbers from 501 on); false on failure.
