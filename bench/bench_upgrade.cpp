@@ -127,18 +127,12 @@ bool run(QSqlDatabase db, const QString &sql, QString *error = nullptr)
 
 QStringList column(QSqlDatabase db, const QString &sql, const QVariantList &params = {}, int col = 0)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (const QVariant &p : params)
-        q.addBindValue(p);
+    const SqlRows rows = Sql::select(db, sql, params);
     QStringList out;
-    if (!q.exec()) {
-        std::fprintf(stderr, "%s\n  %s\n", qPrintable(q.lastError().text()), qPrintable(sql.left(300)));
-        return out;
-    }
-    while (q.next())
-        out << q.value(col).toString();
+    if (!rows.ok)
+        std::fprintf(stderr, "%s\n  %s\n", qPrintable(rows.error), qPrintable(sql.left(300)));
+    for (const QSqlRecord &r : rows.records)
+        out << r.value(col).toString();
     return out;
 }
 
@@ -233,9 +227,10 @@ QString stepOf(const QString &raw)
             return QStringLiteral("indexes: ") + m.captured(1);
         return QStringLiteral("alter: ") + m.captured(1);
     }
-    if (s.contains(QLatin1String("stay_listing_exception")) && s.contains(QLatin1String("@velmora_recount")))
+    if ((s.contains(QLatin1String("stay_listing_exception")) && s.contains(QLatin1String("@velmora_recount")))
+        || s.startsWith(QLatin1String("INSERT INTO stay_listing_exception")) || s.startsWith(QLatin1String("DELETE FROM stay_listing_exception")))
         return QStringLiteral("listing recount");
-    if (s.contains(QLatin1String("customer_phone_tail")) && s.contains(QLatin1String("seq_1_to_30")))
+    if (s.contains(QLatin1String("customer_phone_tail")))
         return QStringLiteral("phone tails");
     if (s.contains(QLatin1String("TRIGGER"), Qt::CaseInsensitive))
         return QStringLiteral("triggers");
@@ -293,13 +288,10 @@ void savingDesk(const Options &o, const QString &database, Shared *shared, int s
             auto exec = [&](const QString &sql, const QVariantList &params) {
                 if (!ok)
                     return;
-                QSqlQuery q(db);
-                q.prepare(sql);
-                for (const QVariant &p : params)
-                    q.addBindValue(p);
-                if (!q.exec()) {
+                const Sql::Result r = Sql::exec(db, sql, params);
+                if (!r.ok) {
                     ok = false;
-                    error = q.lastError().text();
+                    error = r.error;
                 }
             };
             exec(QStringLiteral("INSERT INTO customerinfo (customernumber, firstname, lastname, pitype, pid, cust_phone, pass, "
@@ -315,12 +307,12 @@ void savingDesk(const Options &o, const QString &database, Shared *shared, int s
             // upgrade has given that table a row key).
             QVariant booked;
             if (ok) {
-                QSqlQuery q(db);
-                if (q.exec(QStringLiteral("SELECT LAST_INSERT_ID()")) && q.next())
-                    booked = q.value(0);
+                const SqlRows r = Sql::select(db, QStringLiteral("SELECT LAST_INSERT_ID() AS id"));
+                if (r.ok && !r.isEmpty())
+                    booked = r.value(0, QStringLiteral("id"));
                 else {
                     ok = false;
-                    error = q.lastError().text();
+                    error = r.error;
                 }
             }
             exec(QStringLiteral("INSERT INTO booked_details (bookedid, extracheckin, extracheckout, discountamount, "
@@ -397,15 +389,13 @@ void watcher(const Options &o, const QString &database, Shared *shared)
         QSqlDatabase db = open(name, odbc(o, database));
         const double end = nowMs() + 3 * 3600 * 1000.0;
         while (!shared->stop && nowMs() < end) {
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            q.prepare(QStringLiteral("SELECT INFO, STATE FROM information_schema.PROCESSLIST WHERE USER = 'root' AND DB = ? "
-                                     "AND COMMAND = 'Query' ORDER BY ID LIMIT 1"));
-            q.addBindValue(database);
+            const SqlRows r = Sql::select(db, QStringLiteral("SELECT INFO, STATE FROM information_schema.PROCESSLIST "
+                                                             "WHERE USER = 'root' AND DB = ? AND COMMAND = 'Query' "
+                                                             "ORDER BY ID LIMIT 1"), {database});
             Sample s{nowMs(), QString(), QString()};
-            if (q.exec() && q.next()) {
-                s.step = stepOf(q.value(0).toString());
-                s.state = q.value(1).toString();
+            if (r.ok && !r.isEmpty()) {
+                s.step = stepOf(r.text(QStringLiteral("INFO")));
+                s.state = r.text(QStringLiteral("STATE"));
             }
             {
                 std::lock_guard<std::mutex> g(shared->lock);
@@ -623,6 +613,22 @@ int main(int argc, char *argv[])
         if (!first.ok)
             std::fprintf(stderr, "upgrade failed: %s\n", first.err.constData());
 
+        // What the first run worked out from the rows, checked against the rows as the desks left
+        // them: every guest's number has its tails, and the stays listed other than once are
+        // exactly those a fresh count finds.
+        const QString guests = column(rundb, QStringLiteral("SELECT COUNT(*) FROM customerinfo WHERE CHAR_LENGTH(cust_phone) >= 4")).join(QString());
+        const QString untailed = column(rundb, QStringLiteral(
+            "SELECT COUNT(*) FROM customerinfo AS G WHERE CHAR_LENGTH(G.cust_phone) >= 4 AND NOT EXISTS "
+            "(SELECT 1 FROM customer_phone_tail AS T WHERE T.customerid = G.customerid)")).join(QString());
+        run(rundb, QStringLiteral("SET SESSION sql_mode = 'ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION'"));
+        const QString listingWrong = column(rundb, QStringLiteral(
+            "SELECT COUNT(*) FROM (SELECT A.bookedid, (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid) "
+            "* EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid) "
+            "* EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) AS shown FROM booked_info AS A) AS X "
+            "LEFT JOIN stay_listing_exception AS E ON E.bookedid = X.bookedid "
+            "WHERE NOT (COALESCE(E.shown, 1) <=> X.shown)")).join(QString());
+        const QString listingKept = column(rundb, QStringLiteral("SELECT COUNT(*) FROM stay_listing_exception")).join(QString());
+
         // The second run, on the database as the first run and the desks left it.
         const auto before = snapshot(rundb, runDb);
         const ClientRun second = client(o, runDb, schemaFile, true);
@@ -712,6 +718,9 @@ int main(int argc, char *argv[])
         std::printf("\n\nLOCK=NONE for the row key, asked of the server: %s\n",
                     refusal.isEmpty() ? "accepted" : qPrintable(refusal.left(220)));
 
+        std::printf("\nafter the first run: guests whose number has no tails: %s of %s; listing exceptions held %s, "
+                    "wrong by a fresh count %s\n", qPrintable(untailed), qPrintable(guests), qPrintable(listingKept),
+                    qPrintable(listingWrong));
         std::printf("\nsecond run: %s%s; %s\n", qPrintable(gb(second.ms)), second.ok ? "" : " FAILED",
                     changed.isEmpty() ? qPrintable(QStringLiteral("nothing changed (%1 tables: definition, rows and checksum; "
                                                                   "triggers; procedures)").arg(before.size() / 3))
