@@ -2,7 +2,7 @@
 // tests/fixtures/legacy_hotel.sql) on a big hotel, with desks working while it runs.
 //
 //   bench_upgrade [--bookings=N] [--guests=N] [--rooms=N] [--runs=N] [--interval=MS]
-//                 [--server=NAME] [--port=P]
+//                 [--server=NAME] [--port=P] [--variant=chunked]
 //
 // Runs against a private server of its own, started with scripts/db.sh; the upgrade is run
 // through the server's socket as its administrator (root), the desks connect over TCP with the
@@ -27,6 +27,7 @@
 //      upgrade was in;
 //   3. runs the upgrade a second time and compares every table's definition, row count and
 //      checksum, the triggers and the recorded level before and after it.
+// --variant=chunked runs a variant of the upgrade instead (see chunkedVariant below), to compare.
 #include "data/pagedlist.h"
 #include "data/sql.h"
 #include "support/bighotel.h"
@@ -60,6 +61,7 @@ struct Options {
     int intervalMs = 50;
     QString server = QStringLiteral("ubench");
     QString port = QStringLiteral("3427");
+    bool chunked = false;
 };
 
 Options parse(int argc, char *argv[])
@@ -85,6 +87,8 @@ Options parse(int argc, char *argv[])
             o.server = v;
         else if (a.startsWith(QLatin1String("--port=")))
             o.port = v;
+        else if (a == QLatin1String("--variant=chunked"))
+            o.chunked = true;
     }
     // A guest for every five bookings unless told otherwise (200,000 for a million).
     if (o.shape.guests < 0)
@@ -518,6 +522,80 @@ bool fillLegacy(const Options &o, QSqlDatabase admin, const QString &legacy)
     return true;
 }
 
+// A variant of the upgrade, measured here only (db/schema.sql is not changed by this bench): the
+// listing recount and the phone tails are worked out in short transactions of 10,000 stays or
+// guests each, so a desk waits for one slice at most instead of the whole table; and the tails
+// are filled when their table is new rather than when it is empty (a desk registering a guest
+// while the upgrade runs makes it non-empty before the fill). Empty when schema.sql no longer
+// has the statements replaced.
+QString chunkedVariant(const QString &schema)
+{
+    QString s = schema;
+    const QString recountFrom = QStringLiteral("START TRANSACTION;\nDELETE FROM stay_listing_exception WHERE @velmora_recount;");
+    const int a = s.indexOf(recountFrom);
+    const int b = a < 0 ? -1 : s.indexOf(QStringLiteral("\nCOMMIT;\n"), a);
+    if (a < 0 || b < 0)
+        return QString();
+    const QString shown = QStringLiteral(
+        "(SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)\n"
+        "      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)\n"
+        "      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid)");
+    s.replace(a, b + 9 - a, QStringLiteral(
+        "DELIMITER //\n"
+        "CREATE OR REPLACE PROCEDURE velmora_recount_listing()\n"
+        "BEGIN\n"
+        "  DECLARE lo INT DEFAULT 0;\n"
+        "  DECLARE top INT;\n"
+        "  IF @velmora_recount THEN\n"
+        "    SELECT COALESCE(MAX(bookedid), 0) INTO top FROM booked_info;\n"
+        "    REPEAT\n"
+        "      START TRANSACTION;\n"
+        "      DELETE FROM stay_listing_exception WHERE bookedid > lo AND (bookedid <= lo + 10000 OR lo + 10000 >= top);\n"
+        "      INSERT INTO stay_listing_exception (bookedid, shown)\n"
+        "        SELECT X.bookedid, X.shown FROM (SELECT A.bookedid, %1 AS shown\n"
+        "        FROM booked_info AS A WHERE A.bookedid > lo AND (A.bookedid <= lo + 10000 OR lo + 10000 >= top)) AS X\n"
+        "        WHERE X.shown <> 1;\n"
+        "      COMMIT;\n"
+        "      SET lo = lo + 10000;\n"
+        "    UNTIL lo >= top END REPEAT;\n"
+        "  END IF;\n"
+        "END//\n"
+        "DELIMITER ;\n"
+        "CALL velmora_recount_listing();\n"
+        "DROP PROCEDURE velmora_recount_listing;\n").arg(shown));
+    const int c = s.indexOf(QStringLiteral("SET @velmora_no_tails"));
+    const int d = c < 0 ? -1 : s.indexOf(QStringLiteral("WHERE @velmora_no_tails;\n"), c);
+    if (c < 0 || d < 0)
+        return QString();
+    s.replace(c, d + 25 - c, QStringLiteral(
+        "DELIMITER //\n"
+        "CREATE OR REPLACE PROCEDURE velmora_fill_tails()\n"
+        "BEGIN\n"
+        "  DECLARE lo INT DEFAULT 0;\n"
+        "  DECLARE top INT;\n"
+        "  IF @velmora_new_tails THEN\n"
+        "    SELECT COALESCE(MAX(customerid), 0) INTO top FROM customerinfo;\n"
+        "    REPEAT\n"
+        "      INSERT IGNORE INTO customer_phone_tail (tail, customerid)\n"
+        "        SELECT CAST(SUBSTRING(G.cust_phone, S.seq) AS BINARY), G.customerid\n"
+        "        FROM customerinfo AS G JOIN seq_1_to_30 AS S ON S.seq <= CHAR_LENGTH(G.cust_phone) - 3\n"
+        "        WHERE G.customerid > lo AND G.customerid <= lo + 10000;\n"
+        "      SET lo = lo + 10000;\n"
+        "    UNTIL lo >= top END REPEAT;\n"
+        "  END IF;\n"
+        "END//\n"
+        "DELIMITER ;\n"
+        "CALL velmora_fill_tails();\n"
+        "DROP PROCEDURE velmora_fill_tails;\n"));
+    const QString tailTable = QStringLiteral("CREATE TABLE IF NOT EXISTS customer_phone_tail (");
+    const int e = s.indexOf(tailTable);
+    if (e < 0)
+        return QString();
+    s.insert(e, QStringLiteral("SET @velmora_new_tails = NOT EXISTS (SELECT 1 FROM information_schema.TABLES\n"
+                               "  WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'customer_phone_tail');\n"));
+    return s;
+}
+
 struct DeskFigures {
     int count = 0, failed = 0, notYet = 0;
     double median = 0, p95 = 0, max = 0;
@@ -561,6 +639,21 @@ int main(int argc, char *argv[])
     const QString legacy = QStringLiteral("ubench_legacy_") + o.shape.tag();
     const QString runDb = QStringLiteral("ubench_run");
 
+    QString schemaFile = TestDatabase::sourceDir() + QStringLiteral("/db/schema.sql");
+    if (o.chunked) {
+        QFile in(schemaFile);
+        in.open(QIODevice::ReadOnly);
+        const QString variant = chunkedVariant(QString::fromUtf8(in.readAll()));
+        if (variant.isEmpty()) {
+            std::fprintf(stderr, "the chunked variant no longer fits db/schema.sql\n");
+            return 1;
+        }
+        schemaFile = QCoreApplication::applicationDirPath() + QStringLiteral("/schema_chunked.sql");
+        QFile out(schemaFile);
+        out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        out.write(variant.toUtf8());
+        std::printf("upgrade: the chunked variant of db/schema.sql (%s)\n", qPrintable(schemaFile));
+    }
     QSqlDatabase admin = open(QStringLiteral("admin"), odbc(o, QStringLiteral("mysql")));
     if (!admin.isOpen())
         return 1;
@@ -573,7 +666,6 @@ int main(int argc, char *argv[])
     }
     const QStringList tables = column(admin, QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = ? "
                                                             "AND TABLE_NAME <> 'bighotel_filled' ORDER BY TABLE_NAME"), {legacy});
-    const QString schemaFile = TestDatabase::sourceDir() + QStringLiteral("/db/schema.sql");
 
     for (int r = 1; r <= o.runs; ++r) {
         std::printf("\n== run %d of %d: %s (%d bookings, %d guests, %d rooms), MariaDB %s, buffer pool %s MB\n", r, o.runs,
