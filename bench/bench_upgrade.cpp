@@ -236,6 +236,8 @@ QString stepOf(const QString &raw)
         return QStringLiteral("listing recount");
     if (s.contains(QLatin1String("customer_phone_tail")))
         return QStringLiteral("phone tails");
+    if (s.startsWith(QLatin1String("CREATE TABLE"), Qt::CaseInsensitive))
+        return QStringLiteral("tables made when missing");
     if (s.contains(QLatin1String("TRIGGER"), Qt::CaseInsensitive))
         return QStringLiteral("triggers");
     if (s.contains(QLatin1String("booked_temp GROUP BY")))
@@ -615,7 +617,8 @@ DeskFigures summarise(const QList<Action> &actions, const QList<Sample> &samples
         else if (!a.ok) {
             ++f.failed;
             if (f.firstError.isEmpty())
-                f.firstError = a.error;
+                f.firstError = a.error + QStringLiteral(" [during: ") + stepDuring(samples, a.start, a.start + a.ms)
+                    + QStringLiteral("]");
         }
         ms << a.ms;
         if (a.ms > f.max) {
