@@ -661,7 +661,7 @@ int main(int argc, char *argv[])
         in.open(QIODevice::ReadOnly);
         const QString variant = chunkedVariant(QString::fromUtf8(in.readAll()));
         if (variant.isEmpty()) {
-            std::fprintf(stderr, "the chunked variant no longer fits db/schema.sql\n");
+            std::fprintf(stderr, "the chunked variant no longer fits db/schema.sql (which now works in slices itself)\n");
             return 1;
         }
         schemaFile = QCoreApplication::applicationDirPath() + QStringLiteral("/schema_chunked.sql");

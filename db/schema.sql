@@ -422,6 +422,8 @@ CREATE TABLE IF NOT EXISTS stay_listing_exception (
 -- character to its end, at least four characters long) is kept here: the numbers that contain
 -- the digits are those with a tail that begins with them, an index range. Kept by the triggers
 -- below; bytes, compared as the search compares them.
+SET @velmora_new_tails = NOT EXISTS (SELECT 1 FROM information_schema.TABLES
+                                    WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'customer_phone_tail');
 CREATE TABLE IF NOT EXISTS customer_phone_tail (
   tail VARBINARY(120) NOT NULL,
   customerid INT NOT NULL,
@@ -578,22 +580,67 @@ DELIMITER ;
 -- (Tables emptied with TRUNCATE, which fires no trigger, are counted again by deleting the
 -- level row: DELETE FROM velmora_schema WHERE level = 1; then running this file.)
 SET @velmora_recount = @velmora_new_listing OR NOT EXISTS (SELECT 1 FROM velmora_schema WHERE level = 1);
-START TRANSACTION;
-DELETE FROM stay_listing_exception WHERE @velmora_recount;
-INSERT INTO stay_listing_exception (bookedid, shown)
-  SELECT X.bookedid, X.shown FROM (SELECT A.bookedid, (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
-      * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
-      * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) AS shown
-    FROM booked_info AS A WHERE @velmora_recount) AS X
-  WHERE X.shown <> 1;
-COMMIT;
--- The tails of every guest's number, when the table is new (the search checks each number it
--- finds this way against the digits again, so a tail left over can never list a wrong guest).
-SET @velmora_no_tails = NOT EXISTS (SELECT 1 FROM customer_phone_tail);
-INSERT INTO customer_phone_tail (tail, customerid)
-  SELECT CAST(SUBSTRING(G.cust_phone, S.seq) AS BINARY), G.customerid
-  FROM customerinfo AS G JOIN seq_1_to_30 AS S ON S.seq <= CHAR_LENGTH(G.cust_phone) - 3
-  WHERE @velmora_no_tails;
+-- In slices of 10,000 stays, each in a transaction of its own, so that a desk saving meanwhile
+-- waits for one slice at most (about half a second on a million bookings) instead of the whole
+-- count; the triggers keep the slices already done exact. The last slice reaches to the end, so
+-- stays stored while it runs are counted too. A slice that meets a desk's save in a deadlock is
+-- rolled back and done again.
+DELIMITER //
+CREATE OR REPLACE PROCEDURE velmora_recount_listing()
+BEGIN
+  DECLARE lo INT DEFAULT 0;
+  DECLARE top INT;
+  DECLARE again INT DEFAULT 0;
+  DECLARE tries INT DEFAULT 0;
+  DECLARE CONTINUE HANDLER FOR 1213, 1205 SET again = 1;
+  IF @velmora_recount THEN
+    SELECT COALESCE(MAX(bookedid), 0) INTO top FROM booked_info;
+    REPEAT
+      SET again = 0;
+      START TRANSACTION;
+      DELETE FROM stay_listing_exception WHERE bookedid > lo AND (bookedid <= lo + 10000 OR lo + 10000 >= top);
+      IF again = 0 THEN
+        INSERT INTO stay_listing_exception (bookedid, shown)
+          SELECT X.bookedid, X.shown FROM (SELECT A.bookedid, (SELECT COUNT(*) FROM booked_details AS B WHERE B.bookedid = A.bookedid)
+          * EXISTS (SELECT 1 FROM roomdetails AS C WHERE C.roomid = A.roomid)
+          * EXISTS (SELECT 1 FROM customerinfo AS D WHERE D.customerid = A.cutomerid) AS shown
+          FROM booked_info AS A WHERE A.bookedid > lo AND (A.bookedid <= lo + 10000 OR lo + 10000 >= top)) AS X
+          WHERE X.shown <> 1;
+      END IF;
+      IF again = 0 THEN COMMIT; SET lo = lo + 10000; SET tries = 0;
+      ELSE ROLLBACK; SET tries = tries + 1; END IF;
+      IF tries > 50 THEN SIGNAL SQLSTATE '40001' SET MESSAGE_TEXT = 'listing recount: too many deadlocks'; END IF;
+    UNTIL lo >= top END REPEAT;
+  END IF;
+END//
+-- The tails of every guest's number, when their table is new (decided before it is made: a guest
+-- registered while this runs would make it look filled). In slices of 10,000 guests; a tail
+-- already there (that guest's trigger wrote it) is left as it is.
+CREATE OR REPLACE PROCEDURE velmora_fill_tails()
+BEGIN
+  DECLARE lo INT DEFAULT 0;
+  DECLARE top INT;
+  DECLARE again INT DEFAULT 0;
+  DECLARE tries INT DEFAULT 0;
+  DECLARE CONTINUE HANDLER FOR 1213, 1205 SET again = 1;
+  IF @velmora_new_tails THEN
+    SELECT COALESCE(MAX(customerid), 0) INTO top FROM customerinfo;
+    REPEAT
+      SET again = 0;
+      INSERT IGNORE INTO customer_phone_tail (tail, customerid)
+        SELECT CAST(SUBSTRING(G.cust_phone, S.seq) AS BINARY), G.customerid
+        FROM customerinfo AS G JOIN seq_1_to_30 AS S ON S.seq <= CHAR_LENGTH(G.cust_phone) - 3
+        WHERE G.customerid > lo AND G.customerid <= lo + 10000;
+      IF again = 0 THEN SET lo = lo + 10000; SET tries = 0; ELSE SET tries = tries + 1; END IF;
+      IF tries > 50 THEN SIGNAL SQLSTATE '40001' SET MESSAGE_TEXT = 'phone tails: too many deadlocks'; END IF;
+    UNTIL lo >= top END REPEAT;
+  END IF;
+END//
+DELIMITER ;
+CALL velmora_recount_listing();
+DROP PROCEDURE velmora_recount_listing;
+CALL velmora_fill_tails();
+DROP PROCEDURE velmora_fill_tails;
 SET SESSION sql_mode = @velmora_sql_mode;
 
 -- What a first sign-in needs: this program's version is a released one (a desk whose version is
