@@ -283,7 +283,8 @@ private slots:
         QVERIFY(db->exec(QStringLiteral("DELETE FROM customerinfo WHERE customernumber = 'TRG1'")));
         QVERIFY(db->exec(QStringLiteral("INSERT INTO customerinfo (customernumber, firstname, cust_phone) VALUES ('TRG1', 'T', '0811')")));
         const qint64 guest = db->number(QStringLiteral("SELECT customerid FROM customerinfo WHERE customernumber = 'TRG1'"));
-        QSqlDatabase other = Connection::openSeparate(QStringLiteral("trigger_breaker"));
+        // Flushing a table needs an administrator's right; the desk that heals it has a desk's.
+        QSqlDatabase other = db->admin();
         QVERIFY(other.isOpen());
         const QString touch = QStringLiteral("UPDATE customerinfo SET balance = balance + 0 WHERE customerid = %1").arg(guest);
         bool broken = false;
