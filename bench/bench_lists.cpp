@@ -15,7 +15,7 @@
 #include "data/connection.h"
 #include "data/dialogs.h"
 #include "data/clock.h"
-#include "data/pagedlist.h"
+#include "common/pagedlist.h"
 #include "data/programfolder.h"
 #include "data/sql.h"
 #include "lists/vl_bookinglist.h"

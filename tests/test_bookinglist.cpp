@@ -8,7 +8,7 @@
 #include "app/velmora.h"
 #include "app/vl_header.h"
 #include "data/connection.h"
-#include "data/pagedlist.h"
+#include "common/pagedlist.h"
 #include "lists/vl_bookinglist.h"
 #include "lists/vl_dashboard.h"
 #include "masterdata/vl_customer.h"

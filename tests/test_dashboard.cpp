@@ -6,7 +6,7 @@
 #include "app/style.h"
 #include "app/velmora.h"
 #include "app/vl_header.h"
-#include "data/pagedlist.h"
+#include "common/pagedlist.h"
 #include "lists/vl_dashboard.h"
 #include "signin/vl_login.h"
 #include "stay/vl_booking.h"

@@ -3,7 +3,7 @@
 #include "data/clock.h"
 #include "data/dialogs.h"
 #include "data/connection.h"
-#include "data/pagedlist.h"
+#include "common/pagedlist.h"
 #include "support/testdb.h"
 #include <QLabel>
 #include <QLineEdit>

@@ -11,7 +11,7 @@
 #include "data/clock.h"
 #include "data/connection.h"
 #include "data/dialogs.h"
-#include "data/pagedlist.h"
+#include "common/pagedlist.h"
 #include "data/programfolder.h"
 #include "lists/pendingstore.h"
 #include "lists/vl_dashboard.h"

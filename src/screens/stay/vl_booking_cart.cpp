@@ -9,7 +9,7 @@
 #include "app/velmora.h"
 #include "data/connection.h"
 #include "data/formatting.h"
-#include "data/pagedlist.h"
+#include "common/pagedlist.h"
 #include "data/status.h"
 #include "stay/cartstore.h"
 #include "stay/dropdown.h"

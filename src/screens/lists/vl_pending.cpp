@@ -5,7 +5,7 @@
 #include "data/connection.h"
 #include "data/dialogs.h"
 #include "data/formatting.h"
-#include "data/pagedlist.h"
+#include "common/pagedlist.h"
 #include "data/programfolder.h"
 #include "data/sql.h"
 #include "documents/invoiceworkbook.h"

@@ -1,6 +1,6 @@
 #include "cards/cardstore.h"
 #include "data/formatting.h"
-#include "data/pagedlist.h"
+#include "lists/listqueries.h"
 
 namespace CardStore {
 namespace {

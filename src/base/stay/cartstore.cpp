@@ -1,6 +1,6 @@
 #include "stay/cartstore.h"
 #include "data/formatting.h"
-#include "data/pagedlist.h"
+#include "lists/listqueries.h"
 #include "data/status.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "app/vl_header.h"
 #include "data/connection.h"
 #include "data/formatting.h"
-#include "data/pagedlist.h"
+#include "common/pagedlist.h"
 #include "data/sql.h"
 #include "stay/vl_booking.h"
 #include <QHBoxLayout>

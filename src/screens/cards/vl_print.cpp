@@ -7,7 +7,7 @@
 #include "data/clock.h"
 #include "data/dialogs.h"
 #include "data/formatting.h"
-#include "data/pagedlist.h"
+#include "common/pagedlist.h"
 #include "data/programfolder.h"
 #include "data/status.h"
 #include "documents/invoiceworkbook.h"
