@@ -12,6 +12,7 @@
 #include "data/sql.h"
 #include "stay/cartstore.h"
 #include "stay/dropdown.h"
+#include "stay/staystore.h"
 #include "stay/vl_booking.h"
 #include "support/screens.h"
 #include "support/testdb.h"
@@ -645,6 +646,65 @@ private slots:
         QCOMPARE(status(1) + status(2), QStringLiteral("11"));
         QCOMPARE(cartLines(stay), qint64(0));
         QVERIFY(rec.unexpectedQuestions.isEmpty());
+    }
+    // The stay screen's reads of the cart come back as typed values: a line with its room type and
+    // breakfast package, a line without one, a key of no line; the line of a room (or none) that
+    // an extension prices from; the sum the payment starts from.
+    void cartLinesReadBackTyped()
+    {
+        addOk(line(kStay, 3, 450000, "1"));
+        addOk(line(kStay, 9, 300000, "0"));
+        addOk(line(kOther, 5, 100000, "0"));
+        auto keyOf = [&](int raid) {
+            return db->number(QStringLiteral("SELECT booktempid FROM booked_temp WHERE bookedid = ? AND raid = ?"),
+                              {kStay, QString::number(raid)});
+        };
+
+        CartLineView v = StayStore::cartLine(keyOf(3));
+        QVERIFY2(v.ok, qPrintable(v.error));
+        QVERIFY(v.found);
+        QCOMPARE(QStringList({v.roomId, v.raid, v.roomType, v.roomNo, v.adults, v.children, v.priceRoom,
+                              v.priceBreak, v.totalPrice, v.idBreak}),
+                 QStringList({"1", "3", "Deluxe", "103", "2", "0", "150000", "75000", "450000", "1"}));
+        QCOMPARE(v.capacity.toInt(), 2);
+        QVERIFY(v.hasPackage);
+        QCOMPARE(v.packageName, QStringLiteral("Continental Breakfast"));
+        QCOMPARE(v.packageId, QStringLiteral("1"));
+        QCOMPARE(v.packagePrice.toDouble(), 75000.0);
+
+        v = StayStore::cartLine(keyOf(9));
+        QVERIFY(v.ok && v.found);
+        QCOMPARE(v.roomType, QStringLiteral("Suite"));
+        QCOMPARE(v.idBreak, QStringLiteral("0"));
+        QVERIFY(!v.hasPackage);
+
+        v = StayStore::cartLine(999999);
+        QVERIFY(v.ok);
+        QVERIFY(!v.found);
+
+        // The line of a room: only the booking's own.
+        const struct {
+            int raid;
+            bool found;
+            double total;
+            const char *idBreak;
+        } rooms[] = {{3, true, 450000, "1"}, {9, true, 300000, "0"}, {4, false, 0, ""}, {5, false, 0, ""}};
+        for (const auto &r : rooms) {
+            const CartLineOfRoom l = StayStore::cartLineOfRoom(kStay, QString::number(r.raid));
+            QVERIFY2(l.ok, qPrintable(l.error));
+            QCOMPARE(l.found, r.found);
+            QCOMPARE(l.total, r.total);
+            QCOMPARE(l.idBreak, QString::fromLatin1(r.idBreak));
+        }
+
+        const CartSum sum = StayStore::cartSum(kStay);
+        QVERIFY2(sum.ok, qPrintable(sum.error));
+        QVERIFY(!sum.empty);
+        QCOMPARE(sum.sum, 750000.0);
+        const CartSum none = StayStore::cartSum(QStringLiteral("00000777"));
+        QVERIFY(none.ok);
+        QVERIFY(none.empty);
+        QCOMPARE(none.sum, 0.0);
     }
 };
 

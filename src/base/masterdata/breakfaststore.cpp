@@ -14,6 +14,17 @@ SqlRows BreakfastStore::search(const QString &text) const
                        {pattern, pattern});
 }
 
+SqlRows BreakfastStore::packageList() const
+{
+    return Sql::select(db, QStringLiteral("SELECT idbreak , namapaket FROM break_price ORDER BY idbreak ASC"));
+}
+
+SqlRows BreakfastStore::package(const QString &idBreak) const
+{
+    return Sql::select(db, QStringLiteral("SELECT * FROM break_price where idbreak = ? ORDER BY idbreak ASC"),
+                       {idBreak});
+}
+
 QString BreakfastStore::textRefusal(const QString &name, const QString &price) const
 {
     const QString table = QStringLiteral("break_price");

@@ -12,6 +12,10 @@ public:
     SqlRows all() const;
     // The packages whose name or price contains the text.
     SqlRows search(const QString &text) const;
+    // idbreak, namapaket of every package by idbreak (the stay screen's breakfast list).
+    SqlRows packageList() const;
+    // The package with the key (every column; empty when it does not exist).
+    SqlRows package(const QString &idBreak) const;
 
     // What the clerk is told when the name can not be stored as typed (too long for its column, or
     // holding a NUL character); "" when it can.

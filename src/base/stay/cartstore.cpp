@@ -453,3 +453,10 @@ qint64 CartStore::lineCount(const QString &bookNo)
 {
     return Sql::count(db, QStringLiteral("SELECT COUNT(*) FROM booked_temp WHERE bookedid = ?"), {bookNo});
 }
+
+bool CartStore::releaseRooms(const QString &bookNo, Rooms rooms, QString *error)
+{
+    return Sql::transaction(db, [&] {
+        return applyRoomStatus(bookNo, RoomStatus::Ready, rooms) >= 0 && clear(bookNo);
+    }, error);
+}

@@ -131,6 +131,9 @@ public:
     // Leaves a new stay without saving: every room of its cart back to "1" and the cart emptied,
     // in one transaction.
     bool release(const QString &bookNo, QString *error = nullptr);
+    // Leaves a stay's workflow: the cart's rooms chosen by `rooms` back to ready ("1") and the cart
+    // emptied, in one transaction; a failure leaves both as they were (*error says why).
+    bool releaseRooms(const QString &bookNo, Rooms rooms, QString *error = nullptr);
 
     // ---- reading -------------------------------------------------------------------------
     // One page of the booking's cart (filter on room type or room number when search, trimmed,

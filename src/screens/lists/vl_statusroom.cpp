@@ -8,6 +8,7 @@
 #include "data/status.h"
 #include "stay/dropdown.h"
 #include "stay/vl_booking.h"
+#include "stay/roomtypes.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -360,8 +361,7 @@ void VL_StatusRoom::T_TypeR_DropDown()
 {
     if (!Connection::OpenConnection1())
         return;
-    const SqlRows rows = Sql::select(Connection::db1(),
-                                     QStringLiteral("SELECT roomid, roomtype FROM roomdetails ORDER BY roomid ASC"));
+    const SqlRows rows = RoomTypes::all(Connection::db1());
     if (!rows.ok) {
         Dialogs::critical(QStringLiteral("The room types could not be read: ") + rows.error);
         return;

@@ -8,7 +8,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QSqlDatabase>
 #include <QTableWidget>
 #include <functional>
 #include <optional>
@@ -333,7 +332,7 @@ private:
     // Reads the setting row into the pickers (Run_Checkin / Run_Booked).
     void applyDefaultTimes(bool reservation);
     // Shared tail of Cari_CheckinList / Cari_BookingList; first row of rows.
-    void loadStayHead(const class SqlRows &rows);
+    void loadStayHead(const struct StoredStay &stay);
     // A stored stay that cannot be read: the message, then back to the dashboard.
     void stayDataProblem(const QString &databaseError);
     bool isCaption(const QString &mode) const;
@@ -344,7 +343,7 @@ private:
     bool reportLineRefusal(const LineOutcome &outcome, const QString &vanished);
     // Runs a save on connection 2; the outcome when it stored the stay (L_BookNo and L_Bookid
     // then follow it), nothing when there was nothing to store or the clerk was told why not.
-    std::optional<SaveOutcome> runSave(const QString &what, const std::function<SaveOutcome(QSqlDatabase)> &save);
+    std::optional<SaveOutcome> runSave(const QString &what, const std::function<SaveOutcome()> &save);
     // Asks "Are You Sure Room No. <stored room>" + questionTail about the picked line, then runs
     // the change; true when it was made.
     bool changePickedLine(const QString &questionTail, const QString &vanished,

@@ -7,11 +7,11 @@
 #include "data/dialogs.h"
 #include "data/sql.h"
 #include "app/velmora.h"
-#include "data/connection.h"
 #include "data/formatting.h"
 #include "common/pagedlist.h"
 #include "data/status.h"
 #include "stay/cartstore.h"
+#include "stay/staystore.h"
 #include "stay/dropdown.h"
 #include "stay/vl_booking.h"
 #include <QHeaderView>
@@ -69,7 +69,7 @@ void VL_Booking::Panggil_Room()
     if (PageNo < 1)
         PageNo = 1;
     // The grid reads connection 2 as it stands; the procedure that changed the cart opened it.
-    CartStore store(Connection::db2());
+    CartStore store = StayStore::cart();
     const CartPage page = store.page(L_BookNo->text(), T_Cari->text(), PageNo, PageSize);
     if (!page.ok) {
         Dialogs::critical(QStringLiteral("The room list could not be read: ") + page.error);
@@ -231,7 +231,7 @@ void addRoomLine(VL_Booking *s, const QDateTime &checkout, const AddForm &form)
         s->T_TypeR->setFocus();
         return;
     }
-    Connection::OpenConnection2();
+    StayStore::openWrites();
     CartLine line;
     line.bookNo = s->L_BookNo->text();
     line.raid = s->L_RoomAssignId->text();
@@ -246,7 +246,7 @@ void addRoomLine(VL_Booking *s, const QDateTime &checkout, const AddForm &form)
     line.priceBreak = MoneyToNumberText(s->T_BreakPrice->text());
     line.totalPrice = MoneyToNumberText(s->T_TotalR->text());
 
-    CartStore store(Connection::db2());
+    CartStore store = StayStore::cart();
     const CartStore::AddResult added = store.addLine(
         line, form.extension ? CartStore::Hold::AddedRoomOnly : CartStore::Hold::EveryCartRoom);
     switch (added.outcome) {
@@ -341,9 +341,8 @@ void VL_Booking::Hapus_CheckinList()
     if (!Dialogs::question(QStringLiteral("are You Sure Room No. ") + T_NoR->currentText()
                            + QStringLiteral(" to be Delete?")))
         return;
-    Connection::OpenConnection2();
-    const CartStore::RemoveResult r = CartStore(Connection::db2()).removeCheckinLine(L_BookNo->text(),
-                                                                                    lineKey(L_roomtempid));
+    StayStore::openWrites();
+    const CartStore::RemoveResult r = StayStore::cart().removeCheckinLine(L_BookNo->text(), lineKey(L_roomtempid));
     if (!removalSucceeded(r))
         return;
     Dialogs::info(QStringLiteral("the Room has been Delete from Check In List"));
@@ -361,9 +360,8 @@ void VL_Booking::Hapus_BookingList()
     if (!Dialogs::question(QStringLiteral("are You Sure Room No. ") + T_NoR->currentText()
                            + QStringLiteral(" to be Delete?")))
         return;
-    Connection::OpenConnection2();
-    const CartStore::RemoveResult r = CartStore(Connection::db2()).removeBookingLine(L_BookNo->text(),
-                                                                                    lineKey(L_roomtempid));
+    StayStore::openWrites();
+    const CartStore::RemoveResult r = StayStore::cart().removeBookingLine(L_BookNo->text(), lineKey(L_roomtempid));
     if (!removalSucceeded(r))
         return;
     Dialogs::info(QStringLiteral("the Room has been Delete from Booking List"));
@@ -383,10 +381,10 @@ void VL_Booking::Hapus_BookingList()
 
 void VL_Booking::Hapus_BookedTemp()
 {
-    Connection::OpenConnection2();
+    StayStore::openWrites();
     QString error;
-    if (!CartStore(Connection::db2()).clear(L_BookNo->text(), &error))
-        Dialogs::critical(QStringLiteral("The room list of the booking could not be emptied: ") + Sql::plainReason(error));
+    if (!StayStore::cart().clear(L_BookNo->text(), &error))
+        Dialogs::critical(QStringLiteral("The room list of the booking could not be emptied: ") + Failure::plain(error));
 }
 
 // ================================================================================================
@@ -395,45 +393,40 @@ void VL_Booking::Hapus_BookedTemp()
 
 void VL_Booking::Tampil_RoomCheckinList()
 {
-    Connection::OpenConnection2();
+    StayStore::openWrites();
     // A copy that fails leaves the cart as it was; the grid then shows what there is.
-    CartStore(Connection::db2()).copyStoredLines(L_BookNo->text());
+    StayStore::cart().copyStoredLines(L_BookNo->text());
 }
 
 void VL_Booking::Tampil_DataRoom()
 {
-    Connection::OpenConnection2();
-    CartStore store(Connection::db2());
-    const SqlRows line = store.lineWithType(lineKey(L_roomtempid));
+    StayStore::openWrites();
+    const CartLineView line = StayStore::cartLine(lineKey(L_roomtempid));
     if (!line.ok) {
         Dialogs::critical(QStringLiteral("The room line could not be read: ") + line.error);
         return;
     }
-    if (line.isEmpty()) {
+    if (!line.found) {
         Dialogs::info(QStringLiteral("Room Data Error"));
         return;
     }
-    const QString roomId = line.text(QStringLiteral("roomid"));
-    const QString raid = line.text(QStringLiteral("raid"));
-    const QString idBreak = line.text(QStringLiteral("idbreak"));
-    T_TypeR->setOnly(line.text(QStringLiteral("roomtype")), roomId);
-    T_NoR->setOnly(line.text(QStringLiteral("room_no")), raid);
-    T_Cap->setText(line.text(QStringLiteral("capacity")));
-    T_Adul->setText(line.text(QStringLiteral("nuofpeople")));
-    T_Chil->setText(line.text(QStringLiteral("Child")));
-    T_HargaR->setText(line.text(QStringLiteral("price_room")));
-    T_BreakPrice->setText(line.text(QStringLiteral("price_break")));
-    T_TotalR->setText(line.text(QStringLiteral("total_price")));
+    T_TypeR->setOnly(line.roomType, line.roomId);
+    T_NoR->setOnly(line.roomNo, line.raid);
+    T_Cap->setText(line.capacity);
+    T_Adul->setText(line.adults);
+    T_Chil->setText(line.children);
+    T_HargaR->setText(line.priceRoom);
+    T_BreakPrice->setText(line.priceBreak);
+    T_TotalR->setText(line.totalPrice);
     // Set last: the labels hold the line's values whatever the lists announced meanwhile.
-    L_RoomId->setText(roomId);
-    L_RoomAssignId->setText(raid);
-    L_Idbreak->setText(idBreak);
+    L_RoomId->setText(line.roomId);
+    L_RoomAssignId->setText(line.raid);
+    L_Idbreak->setText(line.idBreak);
 
-    const SqlRows package = store.breakfast(idBreak);
-    if (!package.isEmpty()) {
-        T_Service->setOnly(package.text(QStringLiteral("namapaket")), package.value(0, QStringLiteral("idbreak")));
-        L_Idbreak->setText(package.text(QStringLiteral("idbreak")));
-        T_BreakPrice->setText(package.text(QStringLiteral("Harga")));
+    if (line.hasPackage) {
+        T_Service->setOnly(line.packageName, line.packageKey);
+        L_Idbreak->setText(line.packageId);
+        T_BreakPrice->setText(line.packagePrice);
     } else {
         T_Service->empty();
     }
@@ -448,10 +441,10 @@ namespace {
 
 void setCartRooms(const QString &bookNo, const QString &code, CartStore::Rooms rooms)
 {
-    Connection::OpenConnection2();
+    StayStore::openWrites();
     QString error;
-    if (CartStore(Connection::db2()).setRoomStatus(bookNo, code, rooms, &error) < 0)
-        Dialogs::critical(QStringLiteral("The room status could not be changed: ") + Sql::plainReason(error));
+    if (StayStore::cart().setRoomStatus(bookNo, code, rooms, &error) < 0)
+        Dialogs::critical(QStringLiteral("The room status could not be changed: ") + Failure::plain(error));
 }
 
 }

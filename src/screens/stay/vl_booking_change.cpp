@@ -5,13 +5,12 @@
 #include "app/velmora.h"
 #include "app/vl_header.h"
 #include "data/clock.h"
-#include "data/connection.h"
 #include "data/dialogs.h"
 #include "data/formatting.h"
-#include "data/sql.h"
 #include "stay/dropdown.h"
 #include "stay/paymentcalc.h"
 #include "stay/staychanges.h"
+#include "stay/staystore.h"
 #include "stay/vl_booking.h"
 
 LineChange VL_Booking::gatherLineChange() const
@@ -37,14 +36,14 @@ LineChange VL_Booking::gatherLineChange() const
 // there is none.
 QString VL_Booking::storedRoomOfPickedLine()
 {
-    if (!Connection::OpenConnection2())
+    if (!StayStore::openWrites())
         return QString();
-    const SqlRows stored = StayChanges(Connection::db2()).storedLine(L_BookNo->text(), L_roomtempid->text().toLongLong());
+    const StayStore::StoredRoom stored = StayStore::storedRoomOfLine(L_BookNo->text(), L_roomtempid->text().toLongLong());
     if (!stored.ok) {
         Dialogs::critical(QStringLiteral("The room line could not be read: ") + stored.error);
         return QString();
     }
-    return stored.isEmpty() ? QString() : stored.text(QStringLiteral("room_no"));
+    return stored.found ? stored.roomNo : QString();
 }
 
 bool VL_Booking::reportLineRefusal(const LineOutcome &outcome, const QString &vanished)
@@ -64,7 +63,7 @@ bool VL_Booking::reportLineRefusal(const LineOutcome &outcome, const QString &va
         T_NoR->setFocus();
         return true;
     case LineOutcome::Kind::Failed:
-        if (Sql::isUnconfirmedCommit(outcome.error)) {
+        if (SaveErrors::unconfirmed(outcome.error)) {
             Dialogs::critical(QStringLiteral("The connection to the database was lost at the moment of changing the room "
                                              "line: it may or may not have been changed. Close the stay and open it again "
                                              "to see its rooms as stored."));
@@ -88,7 +87,7 @@ bool VL_Booking::changePickedLine(const QString &questionTail, const QString &va
         return false;
     if (!Dialogs::question(QStringLiteral("Are You Sure Room No. ") + storedRoom + questionTail))
         return false;
-    StayChanges changes(Connection::db2());
+    StayChanges changes = StayStore::changes();
     return !reportLineRefusal(change(changes), vanished);
 }
 
@@ -118,7 +117,7 @@ void VL_Booking::Simpan_BookedUpdate()
     }
     const StayForm form = gatherForm();
     if (!runSave(QStringLiteral("The changed reservation"),
-                 [&](QSqlDatabase db) { return StayChanges(db).saveReservationUpdate(form); }))
+                 [&] { return StayStore::changes().saveReservationUpdate(form); }))
         return;
     Dialogs::info(QStringLiteral("Update Booking Success"));
     Run_BookingList();
@@ -132,7 +131,7 @@ void VL_Booking::Batal_Booking()
         return;
     const QString user = mw->vlHeader->L_Nama->text();
     if (!runSave(QStringLiteral("The cancellation"),
-                 [&](QSqlDatabase db) { return StayChanges(db).cancelReservation(bookNo, user); }))
+                 [&] { return StayStore::changes().cancelReservation(bookNo, user); }))
         return;
     Dialogs::info(QStringLiteral("Booking Number : ") + bookNo + QStringLiteral(" Canceled Booked"));
     hide();
@@ -163,8 +162,8 @@ void VL_Booking::Simpan_MoveRoomCheckIn()
 {
     const QString bookNo = L_BookNo->text();
     bool empty = false;
-    const auto out = runSave(QStringLiteral("The room move"), [&](QSqlDatabase db) {
-        const SaveOutcome o = StayChanges(db).saveMove(bookNo);
+    const auto out = runSave(QStringLiteral("The room move"), [&] {
+        const SaveOutcome o = StayStore::changes().saveMove(bookNo);
         empty = o.kind == SaveOutcome::Kind::EmptyCart;
         return o;
     });
@@ -209,7 +208,7 @@ void VL_Booking::Simpan_Ekstend()
         return;
     }
     form.departure = extended;
-    if (!runSave(QStringLiteral("The extension"), [&](QSqlDatabase db) { return StayChanges(db).saveExtension(form); }))
+    if (!runSave(QStringLiteral("The extension"), [&] { return StayStore::changes().saveExtension(form); }))
         return;
     Dialogs::info(QStringLiteral("ekstend Room Success"));
     Run_CheckinList();
@@ -232,7 +231,7 @@ void VL_Booking::Simpan_Checkout()
     form.days = L_Hari->text();
     form.headCode = L_HCode->text();
     form.seen = L_StatusBayar->text() == PaymentCalc::Success ? QStringLiteral("0") : QStringLiteral("1");
-    if (!runSave(QStringLiteral("The check out"), [&](QSqlDatabase db) { return StayChanges(db).checkOut(form); }))
+    if (!runSave(QStringLiteral("The check out"), [&] { return StayStore::changes().checkOut(form); }))
         return;
     Dialogs::info(QStringLiteral("Check Out Sucess"));
     Print_Payment();

@@ -5,10 +5,9 @@
 #include "data/dialogs.h"
 #include "app/velmora.h"
 #include "app/vl_header.h"
-#include "data/connection.h"
-#include "data/sql.h"
 #include "data/status.h"
 #include "stay/cartstore.h"
+#include "stay/staystore.h"
 #include "stay/vl_booking.h"
 #include <QTableWidget>
 
@@ -18,13 +17,9 @@ namespace {
 // the cart, in one transaction: a failure leaves both as they were and says so.
 bool releaseCart(const QString &bookNo, CartStore::Rooms rooms)
 {
-    Connection::OpenConnection2();
-    QSqlDatabase db = Connection::db2();
-    CartStore store(db);
+    StayStore::openWrites();
     QString error;
-    const bool ok = Sql::transaction(db, [&] {
-        return store.applyRoomStatus(bookNo, RoomStatus::Ready, rooms) >= 0 && store.clear(bookNo);
-    }, &error);
+    const bool ok = StayStore::cart().releaseRooms(bookNo, rooms, &error);
     if (!ok)
         Dialogs::critical(QStringLiteral("The rooms of booking ") + bookNo
                           + QStringLiteral(" could not be released: ") + Sql::plainReason(error));
@@ -33,9 +28,9 @@ bool releaseCart(const QString &bookNo, CartStore::Rooms rooms)
 
 bool emptyCart(const QString &bookNo)
 {
-    Connection::OpenConnection2();
+    StayStore::openWrites();
     QString error;
-    if (CartStore(Connection::db2()).clear(bookNo, &error))
+    if (StayStore::cart().clear(bookNo, &error))
         return true;
     Dialogs::critical(QStringLiteral("The room list of booking ") + bookNo + QStringLiteral(" could not be emptied: ") + Sql::plainReason(error));
     return false;

@@ -3,28 +3,26 @@
 #include "app/captions.h"
 #include "data/dialogs.h"
 #include "app/velmora.h"
-#include "data/connection.h"
 #include "data/formatting.h"
 #include "stay/cartstore.h"
 #include "stay/dropdown.h"
 #include "stay/paymentcalc.h"
+#include "stay/staystore.h"
 #include "stay/vl_booking.h"
 #include <QCoreApplication>
 #include <QEventLoop>
 
 void VL_Booking::Payment_Hitung()
 {
-    Connection::OpenConnection2();
-    bool empty = true;
-    bool ok = false;
-    const double sum = CartStore(Connection::db2()).sum(L_BookNo->text(), &empty, &ok);
-    if (!ok) {
-        Dialogs::critical(QStringLiteral("The payment could not be calculated: ") + Sql::lastError().text());
+    StayStore::openWrites();
+    const CartSum cart = StayStore::cartSum(L_BookNo->text());
+    if (!cart.ok) {
+        Dialogs::critical(QStringLiteral("The payment could not be calculated: ") + cart.error);
         return;
     }
     PaymentCalc::Input in;
-    in.cartEmpty = empty;
-    in.cartSum = sum;
+    in.cartEmpty = cart.empty;
+    in.cartSum = cart.sum;
     in.discount = T_NomDisc->text();
     in.note = T_Note->text();
     in.charge = T_Charge->text();
@@ -80,16 +78,15 @@ void VL_Booking::Cek_StatusBayar(const QString &caption)
 
 void VL_Booking::T_Payment_DropDown()
 {
-    Connection::OpenConnection1();
-    const SqlRows rows = PaymentLists::methods(Connection::db1());
-    if (!rows.ok) {
-        Dialogs::critical(QStringLiteral("The payment modes could not be read: ") + rows.error);
+    const Choices modes = StayStore::paymentModes();
+    if (!modes.ok) {
+        Dialogs::critical(QStringLiteral("The payment modes could not be read: ") + modes.error);
         return;
     }
     T_Payment->clear();
     Fr_BCheckin->hide();
-    for (int r = 0; r < rows.size(); ++r)
-        T_Payment->addItem(rows.text(r, QStringLiteral("payment_method")), rows.value(r, QStringLiteral("payment_method_id")));
+    for (const Choice &mode : modes.items)
+        T_Payment->addItem(mode.text, mode.key);
     T_Payment->setCurrentIndex(-1);
 }
 
@@ -120,28 +117,25 @@ void VL_Booking::T_Payment_Click()
 
 void VL_Booking::Cari_COA()
 {
-    Connection::OpenConnection1();
-    const SqlRows rows = PaymentLists::accounts(Connection::db1(), L_PHead->text());
-    if (!rows.ok) {
-        Dialogs::critical(QStringLiteral("The accounts could not be read: ") + rows.error);
+    const Accounts accounts = StayStore::accounts(L_PHead->text());
+    if (!accounts.ok) {
+        Dialogs::critical(QStringLiteral("The accounts could not be read: ") + accounts.error);
         return;
     }
-    if (!rows.isEmpty())
-        L_HCode->setText(rows.text(QStringLiteral("HeadCode")));
+    if (!accounts.items.isEmpty())
+        L_HCode->setText(accounts.items.first().code);
 }
 
 void VL_Booking::T_Bank_DropDown()
 {
-    Connection::OpenConnection1();
-    const SqlRows rows = PaymentLists::accounts(Connection::db1(), L_PHead->text());
-    if (!rows.ok) {
-        Dialogs::critical(QStringLiteral("The accounts could not be read: ") + rows.error);
+    const Accounts accounts = StayStore::accounts(L_PHead->text());
+    if (!accounts.ok) {
+        Dialogs::critical(QStringLiteral("The accounts could not be read: ") + accounts.error);
         return;
     }
     T_Bank->clear();
-    for (int r = 0; r < rows.size(); ++r)
-        T_Bank->addItem(rows.text(r, QStringLiteral("HeadName")),
-                        rows.text(r, QStringLiteral("HeadCode")).toLongLong());
+    for (const Account &account : accounts.items)
+        T_Bank->addItem(account.name, account.code.toLongLong());
     T_Bank->setCurrentIndex(-1);
 }
 

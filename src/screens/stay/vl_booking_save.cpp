@@ -6,24 +6,18 @@
 #include "app/vl_header.h"
 #include "cards/vl_print.h"
 #include "data/clock.h"
-#include "data/connection.h"
 #include "data/dialogs.h"
 #include "data/formatting.h"
-#include "data/sql.h"
 #include "lists/vl_bookinglist.h"
 #include "stay/cartstore.h"
 #include "stay/dropdown.h"
 #include "stay/paymentcalc.h"
 #include "stay/staysaves.h"
+#include "stay/staystore.h"
+#include "stay/vl_booking_parts.h"
 #include "stay/vl_booking.h"
-#include <QCoreApplication>
-#include <QEventLoop>
 
-namespace {
-
-void letWindowRepaint() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
-
-}
+using BookingParts::letWindowRepaint;
 
 StayForm VL_Booking::gatherForm() const
 {
@@ -75,7 +69,7 @@ bool VL_Booking::reportRefusal(const SaveOutcome &outcome, const QString &what)
             T_Note->setFocus();
         return true;
     case SaveOutcome::Kind::Failed:
-        if (Sql::isUnconfirmedCommit(outcome.error)) {
+        if (SaveErrors::unconfirmed(outcome.error)) {
             // The connection went at the very moment of storing: either all of it is there or
             // none of it, and only the list can tell which.
             Dialogs::critical(what + QStringLiteral(" may not have been saved: the connection to the database was lost "
@@ -83,7 +77,7 @@ bool VL_Booking::reportRefusal(const SaveOutcome &outcome, const QString &what)
                               + L_BookNo->text() + QStringLiteral(" in the booking list before saving it again."));
             return true;
         }
-        if (Sql::isBusy(outcome.error)) {
+        if (SaveErrors::busy(outcome.error)) {
             // Another desk held the same rows longer than the window may wait: say it plainly.
             Dialogs::critical(what + QStringLiteral(" could not be saved: another workstation is working on the same "
                                                     "stay or rooms right now. Nothing was stored; please try again "
@@ -106,12 +100,12 @@ void VL_Booking::ID_Booking(const QString &bookedId)
 }
 
 std::optional<SaveOutcome> VL_Booking::runSave(const QString &what,
-                                               const std::function<SaveOutcome(QSqlDatabase)> &save)
+                                               const std::function<SaveOutcome()> &save)
 {
-    if (!Connection::OpenConnection2())
+    if (!StayStore::openWrites())
         return std::nullopt;
     letWindowRepaint();
-    const SaveOutcome out = save(Connection::db2());
+    const SaveOutcome out = save();
     if (out.kind == SaveOutcome::Kind::EmptyCart || reportRefusal(out, what))
         return std::nullopt;
     L_BookNo->setText(out.bookNo);
@@ -122,7 +116,7 @@ std::optional<SaveOutcome> VL_Booking::runSave(const QString &what,
 void VL_Booking::Simpan_Booked()
 {
     const StayForm form = gatherForm();
-    if (!runSave(QStringLiteral("The reservation"), [&](QSqlDatabase db) { return StaySaves(db).saveReservation(form); }))
+    if (!runSave(QStringLiteral("The reservation"), [&] { return StayStore::saves().saveReservation(form); }))
         return;
     claimedNumber.clear();
     Dialogs::info(QStringLiteral("Booked Room Sucsess"));
@@ -134,7 +128,7 @@ void VL_Booking::Simpan_Booked()
 void VL_Booking::Simpan_DirectCheckIn()
 {
     const StayForm form = gatherForm();
-    if (!runSave(QStringLiteral("The check in"), [&](QSqlDatabase db) { return StaySaves(db).saveDirectCheckIn(form); }))
+    if (!runSave(QStringLiteral("The check in"), [&] { return StayStore::saves().saveDirectCheckIn(form); }))
         return;
     claimedNumber.clear();
     Dialogs::info(QStringLiteral("Direct Check In Sucess"));
@@ -153,7 +147,7 @@ void VL_Booking::Simpan_BookedCheckIn()
         return;
     }
     const StayForm form = gatherForm();
-    if (!runSave(QStringLiteral("The check in"), [&](QSqlDatabase db) { return StaySaves(db).saveBookedCheckIn(form); }))
+    if (!runSave(QStringLiteral("The check in"), [&] { return StayStore::saves().saveBookedCheckIn(form); }))
         return;
     Dialogs::info(QStringLiteral("Check In Sucess"));
     Print_Payment();
