@@ -4,6 +4,7 @@
 #include "data/dialogs.h"
 #include "data/connection.h"
 #include "common/pagedlist.h"
+#include "lists/stayliststore.h"
 #include "support/testdb.h"
 #include <QLabel>
 #include <QLineEdit>
@@ -233,12 +234,81 @@ private slots:
         QCOMPARE(list->SelectedRow, 3);
     }
 
+    // The store hands the grid typed stays: every field from its own column, the page counted
+    // first, the search by booking number, room number or name without its title.
+    void storeReadsTypedStays()
+    {
+        addStays(12);
+        QVERIFY(db->exec(QStringLiteral("UPDATE booked_info SET room_no='103, 104', paid_amount='250000' WHERE bookedid=3")));
+        const StayListStore dashboard(PagedListSpec::dashboard());
+        StayPage page = dashboard.list(1, 10);
+        QCOMPARE(page.outcome, StayPage::Outcome::Loaded);
+        QVERIFY(page.counted);
+        QCOMPARE(page.total, 12);
+        QCOMPARE(page.pageCount, 2);
+        QCOMPARE(page.stays.size(), 10);
+        QCOMPARE(page.stays.first().bookingNumber, QStringLiteral("00000012"));
+        const ListedStay third = page.stays[9];
+        QCOMPARE(third.bookingNumber, QStringLiteral("00000003"));
+        QCOMPARE(third.roomType, QStringLiteral("Deluxe"));
+        QCOMPARE(third.roomNumbers, QStringLiteral("103, 104"));
+        QCOMPARE(third.name, QStringLiteral("Mr Guest 3"));
+        QCOMPARE(third.phone, QStringLiteral("08113"));
+        QCOMPARE(third.checkIn, QDateTime(QDate(2025, 3, 20), QTime(14, 0)));
+        QCOMPARE(third.checkOut, QDateTime(QDate(2025, 3, 25), QTime(12, 0)));
+        QCOMPARE(third.status, QStringLiteral("4"));
+        QCOMPARE(third.totalPrice.toDouble(), 500000.0);
+        QCOMPARE(third.paidAmount.toDouble(), 250000.0);
+        // The last page holds the rest, read from the near end, still in list order.
+        page = dashboard.list(2, 10);
+        QCOMPARE(page.stays.size(), 2);
+        QCOMPARE(page.stays[0].bookingNumber, QStringLiteral("00000002"));
+        QCOMPARE(page.stays[1].bookingNumber, QStringLiteral("00000001"));
+
+        struct Search {
+            const char *text;
+            qint64 total;
+            const char *first;
+        };
+        const Search searches[] = {
+            {"00000007", 1, "00000007"},   // booking number
+            {"104", 1, "00000004"},        // a room number matches the stored text as a whole:
+            {"103", 0, ""},                // not the stay whose rooms are "103, 104"
+            {"103, 104", 1, "00000003"},
+            {"Guest 1", 4, "00000012"},    // title left out: Guest 1, 10, 11, 12
+            {"Nobody", 0, ""},
+        };
+        for (const Search &s : searches) {
+            const StayPage found = dashboard.search(QString::fromLatin1(s.text), 1, 10);
+            QVERIFY2(found.counted && found.outcome == StayPage::Outcome::Loaded, s.text);
+            QCOMPARE(found.total, s.total);
+            QCOMPARE(found.stays.size(), int(s.total));
+            if (s.total > 0)
+                QCOMPARE(found.stays.first().bookingNumber, QString::fromLatin1(s.first));
+        }
+
+        // The booking list reads no status column: the field stays empty.
+        QVERIFY(db->exec(QStringLiteral("UPDATE booked_info SET bookingstatus='0' WHERE bookedid=5")));
+        page = StayListStore(PagedListSpec::bookingList()).list(1, 10);
+        QCOMPARE(page.total, 1);
+        QCOMPARE(page.stays.first().bookingNumber, QStringLiteral("00000005"));
+        QCOMPARE(page.stays.first().status, QString());
+
+        // The counters read connection 2 as the lists do.
+        const CounterValue inHouse = StayListStore::count(StayCounters::checkin());
+        QCOMPARE(inHouse.outcome, CounterValue::Outcome::Counted);
+        QCOMPARE(inHouse.value, 11);
+        QCOMPARE(StayListStore::count(StayCounters::allBooking()).value, 1);
+    }
+
     void closedConnectionIsReported()
     {
         Connection::closeAll();
         Dialogs::Recorder dialogs;
         list->Panggil_CheckinAll();
         QCOMPARE(dialogs.lastText(), QStringLiteral("Koneksi database tidak aktif!"));
+        // The store asks nothing of a closed connection; it says so.
+        QCOMPARE(StayListStore(PagedListSpec::dashboard()).list(1, 10).outcome, StayPage::Outcome::NotConnected);
     }
 };
 

@@ -172,4 +172,7 @@ QString pageLabel(int pageNo, int pageCount)
 {
     return QStringLiteral("Page ") + QString::number(pageNo) + QStringLiteral(" of ") + QString::number(pageCount);
 }
+int nextPage(int pageNo, int pageCount) { return pageNo < pageCount ? pageNo + 1 : 0; }
+int previousPage(int pageNo) { return pageNo > 1 ? pageNo - 1 : 0; }
+int clampPage(int pageNo, int pageCount) { return qMax(1, qMin(pageNo, pageCount)); }
 }

@@ -51,5 +51,10 @@ int offset(int pageNo, int pageSize);
 QString limitClause(int pageNo, int pageSize);      // "LIMIT 10 OFFSET 0"
 QVariantList searchParams(const QString &text);     // text, text, %text%
 QString pageLabel(int pageNo, int pageCount);       // "Page 1 of 3"
+// The page a step forward or back leads to; 0 when there is none that way.
+int nextPage(int pageNo, int pageCount);
+int previousPage(int pageNo);
+// A page number kept within a list of pageCount pages, the first page at least.
+int clampPage(int pageNo, int pageCount);
 }
 

@@ -1,5 +1,7 @@
 #include "lists/pendingstore.h"
 #include "stay/ledger.h"
+#include "data/connection.h"
+#include "documents/invoiceworkbook.h"
 
 namespace PendingStore {
 
@@ -86,6 +88,63 @@ Outcome settle(QSqlDatabase db, const Settlement &s)
         out.error = error.isEmpty() ? Sql::lastError().text().trimmed() : error;
     }
     return out;
+}
+
+
+namespace {
+Choices choicesOf(const SqlRows &rows, const QString &textColumn, const QString &keyColumn)
+{
+    Choices c;
+    c.connected = true;
+    c.ok = rows.ok;
+    c.error = rows.error;
+    for (int i = 0; i < rows.size(); ++i)
+        c.items.append({rows.text(i, textColumn), rows.text(i, keyColumn)});
+    return c;
+}
+}
+
+Choices loadPaymentModes()
+{
+    if (!Connection::OpenConnection1())
+        return {};
+    return choicesOf(paymentModes(Connection::db1()), QStringLiteral("payment_method"),
+                     QStringLiteral("payment_method_id"));
+}
+
+Choices loadAccounts(const QString &parentHead)
+{
+    if (!Connection::OpenConnection1())
+        return {};
+    return choicesOf(accounts(Connection::db1(), parentHead), QStringLiteral("HeadName"), QStringLiteral("HeadCode"));
+}
+
+PendingCount countOnDesk()
+{
+    PendingCount c;
+    if (!Connection::OpenConnection2())
+        return c;
+    c.connected = true;
+    c.value = countPending(Connection::db2());
+    if (c.value < 0)
+        c.error = Sql::lastError().text().trimmed();
+    return c;
+}
+
+bool openForSettlement() { return Connection::OpenConnection2(); }
+
+std::optional<Outcome> settleOnDesk(const Settlement &s)
+{
+    if (!Connection::OpenConnection2())
+        return std::nullopt;
+    return settle(Connection::db2(), s);
+}
+
+void exportInvoice(const QString &bookingNo, const QString &frontDesk)
+{
+    if (!Connection::OpenConnection2())
+        return;
+    InvoiceWorkbook::exportAndOpen(Connection::db2(), InvoiceWorkbook::forStay(bookingNo, frontDesk));
 }
 
 }

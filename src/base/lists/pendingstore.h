@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVector>
+#include <optional>
 
 // Corporate bills left pending at check-out (booking status "5", nothing paid) and their
 // settlement. No widget here: the pending screen gathers the values, calls and shows messages.
@@ -48,5 +50,41 @@ struct Outcome {
 // matches while the bill is still pending, so of two settlements at the same moment exactly one
 // goes through and the other posts nothing.
 Outcome settle(QSqlDatabase db, const Settlement &s);
+
+
+// ---- The pending screen's calls. Each opens (or re-opens) the connection it reads: the
+// drop-down lists connection 1, the count and the settlement connection 2. When an open fails the
+// connection has shown its own message and nothing else happens.
+
+// One entry of a drop-down list: its text and its key.
+struct Choice {
+    QString text;
+    QString key;
+};
+struct Choices {
+    bool connected = false;
+    bool ok = false;
+    QString error;
+    QVector<Choice> items;
+};
+
+// The payment modes, keyed by payment_method_id.
+Choices loadPaymentModes();
+// The accounts under a parent account (PaymentLists::CashHead, BankHead), keyed by HeadCode.
+Choices loadAccounts(const QString &parentHead);
+
+struct PendingCount {
+    bool connected = false;
+    qint64 value = -1;   // -1: the count failed (error says why)
+    QString error;
+};
+PendingCount countOnDesk();
+
+// Opens connection 2 for the settlement about to be checked (a failure shows its message).
+bool openForSettlement();
+// The settlement on connection 2; nothing when the connection could not be opened.
+std::optional<Outcome> settleOnDesk(const Settlement &s);
+// Writes the stay's invoice workbook and opens it, on connection 2.
+void exportInvoice(const QString &bookingNo, const QString &frontDesk);
 
 }

@@ -1,4 +1,5 @@
 #include "lists/roomboardstore.h"
+#include "data/connection.h"
 #include "data/status.h"
 
 namespace {
@@ -151,4 +152,18 @@ RoomBoardStore::Outcome RoomBoardStore::change(const QString &roomAssignId, cons
     // The status in the WHERE clause makes the update a compare-and-set: no row means another
     // workstation changed the room (or claimed it) after it was read.
     return r.rowsAffected > 0 ? Outcome::Changed : Outcome::Moved;
+}
+
+std::optional<RoomBoardStore> RoomBoardStore::forRooms()
+{
+    if (!Connection::OpenConnection2())
+        return std::nullopt;
+    return RoomBoardStore(Connection::db2());
+}
+
+std::optional<RoomBoardStore> RoomBoardStore::forCounters()
+{
+    if (!Connection::OpenConnection1())
+        return std::nullopt;
+    return RoomBoardStore(Connection::db1());
 }

@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVector>
+#include <optional>
 
 // One physical room as the board shows it.
 struct BoardRoom {
@@ -24,6 +25,12 @@ struct BoardCounters {
 class RoomBoardStore {
 public:
     explicit RoomBoardStore(QSqlDatabase db) : db(db) {}
+
+    // The board as the screen reads it: the rooms, a room and its changes on connection 2, the
+    // counters on connection 1, each connection opened (or re-opened) first. Nothing when the
+    // open failed; the connection has then shown its own message.
+    static std::optional<RoomBoardStore> forRooms();
+    static std::optional<RoomBoardStore> forCounters();
 
     struct Rooms {
         bool ok = false;

@@ -7,7 +7,8 @@
 #include "data/clock.h"
 #include "data/dialogs.h"
 #include "data/formatting.h"
-#include "common/pagedlist.h"
+#include "common/pagedgrid.h"
+#include "lists/listqueries.h"
 #include "data/programfolder.h"
 #include "data/status.h"
 #include "documents/invoiceworkbook.h"
@@ -33,19 +34,12 @@ const RoomColumn kRoomColumns[7] = {
 };
 // The designed widths, scaled to this screen's wider frame.
 constexpr double kRoomWidthScale = 1.7;
-const QColor kRowHighlight(128, 0, 0);
 
-class GridFocusWatcher : public QObject {
-public:
-    GridFocusWatcher(VL_Print *screen) : QObject(screen), screen(screen) {}
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::FocusOut)
-            screen->Db_Room_LostFocus();
-        return false;
-    }
-    VL_Print *screen;
-};
+// The paged grid that drives Db_Room, a child of the grid it drives.
+PagedGrid *roomGrid(QTableWidget *table)
+{
+    return table->findChild<PagedGrid *>(QString(), Qt::FindDirectChildrenOnly);
+}
 
 // Lets the window repaint between the steps of a card write without taking a second click.
 void letScreenCatchUp()
@@ -217,7 +211,10 @@ QWidget *VL_Print::buildRoomList()
     Db_Room->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     Db_Room->horizontalHeader()->setHighlightSections(false);
     Db_Room->setFocusPolicy(Qt::StrongFocus);
-    Db_Room->installEventFilter(new GridFocusWatcher(this));
+    PagedGrid::Look look;
+    look.noPagesMessage = QStringLiteral("Tidak ada halaman untuk dinavigasi!");
+    connect(new PagedGrid(Db_Room, L_TotalPage, look, Db_Room), &PagedGrid::focusLost, this,
+            &VL_Print::Db_Room_LostFocus);
     Db_Room->setMinimumHeight(twips(500) * 6 + 40);
 
     auto *v = new QVBoxLayout(Fr_RoomCheckin);
@@ -428,15 +425,12 @@ void VL_Print::Kosong()
 
 void VL_Print::setupRoomGrid()
 {
-    Db_Room->setColumnCount(7);
-    QStringList headers;
-    for (int c = 0; c < 7; ++c) {
-        headers << QString::fromLatin1(kRoomColumns[c].header);
-        Db_Room->setColumnWidth(c, int(twips(kRoomColumns[c].twips) * kRoomWidthScale));
-    }
-    Db_Room->setHorizontalHeaderLabels(headers);
+    QVector<GridColumn> columns;
+    for (const RoomColumn &c : kRoomColumns)
+        columns.append({QString::fromLatin1(c.header), int(twips(c.twips) * kRoomWidthScale)});
     // The line key rides along unseen.
-    Db_Room->setColumnHidden(6, true);
+    columns.last().hidden = true;
+    roomGrid(Db_Room)->setColumns(columns);
     Db_Room->horizontalHeader()->setStretchLastSection(false);
     // The description takes the room the frame has beyond the designed widths.
     Db_Room->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
@@ -459,10 +453,7 @@ void VL_Print::Panggil_Room()
         return;
     }
     PageCount = total < 1 ? 1 : Paging::pageCount(total, PageSize);
-    if (PageNo > PageCount)
-        PageNo = PageCount;
-    if (PageNo < 1)
-        PageNo = 1;
+    PageNo = Paging::clampPage(PageNo, PageCount);
     const SqlRows rows = CardStore::roomPage(db, bookingNo, filter, PageNo, PageSize);
     if (!rows.ok) {
         Dialogs::critical(QStringLiteral("The rooms of the stay could not be loaded: ") + rows.error);
@@ -475,7 +466,7 @@ void VL_Print::Panggil_Room()
         Dialogs::info(QStringLiteral("Room not Found"));
     } else {
         setupRoomGrid();
-        Db_Room->setRowCount(rows.size());
+        QVector<GridRow> page;
         for (int n = 0; n < rows.size(); ++n) {
             QString description = rows.text(n, QStringLiteral("roomtype"));
             const QString package = CardStore::packageName(db, rows.text(n, QStringLiteral("idbreak")));
@@ -490,41 +481,23 @@ void VL_Print::Panggil_Room()
                 FormatCurrencyIDR(rows.text(n, QStringLiteral("total_price")).toDouble()),
                 rows.text(n, QStringLiteral("booktempid")),
             };
-            for (int c = 0; c < 7; ++c) {
-                auto *item = new QTableWidgetItem(cells[c]);
-                item->setTextAlignment(Qt::AlignCenter);
-                item->setBackground(c == 0 ? Db_Room->palette().button() : QBrush(Qt::white));
-                item->setForeground(Qt::black);
-                Db_Room->setItem(n, c, item);
-            }
-            Db_Room->setRowHeight(n, twips(500));
+            page.append({cells, twips(500)});
         }
+        roomGrid(Db_Room)->showRows(page);
     }
-    L_TotalPage->setText(Paging::pageLabel(PageNo, PageCount));
+    roomGrid(Db_Room)->showPage(PageNo, PageCount);
 }
 
 void VL_Print::NextPage()
 {
-    if (PageCount <= 0) {
-        Dialogs::info(QStringLiteral("Tidak ada halaman untuk dinavigasi!"));
-    } else if (PageNo < PageCount) {
-        ++PageNo;
+    if (roomGrid(Db_Room)->next(PageNo, PageCount))
         Panggil_Room();
-    } else {
-        Dialogs::info(QStringLiteral("This is the last page!"));
-    }
 }
 
 void VL_Print::PreviousPage()
 {
-    if (PageCount <= 0) {
-        Dialogs::info(QStringLiteral("Tidak ada halaman untuk dinavigasi!"));
-    } else if (PageNo > 1) {
-        --PageNo;
+    if (roomGrid(Db_Room)->previous(PageNo, PageCount))
         Panggil_Room();
-    } else {
-        Dialogs::info(QStringLiteral("This is the first page!"));
-    }
 }
 
 void VL_Print::B_Check_Click()
@@ -543,40 +516,9 @@ void VL_Print::B_RefCheckin_Click()
     T_Cari->clear();
 }
 
-void VL_Print::paintRow(int dataRow, const QColor &background)
-{
-    const int r = dataRow - 1;
-    if (r < 0 || r >= Db_Room->rowCount())
-        return;
-    for (int c = 1; c < Db_Room->columnCount(); ++c) {
-        QTableWidgetItem *item = Db_Room->item(r, c);
-        if (!item) {
-            item = new QTableWidgetItem;
-            Db_Room->setItem(r, c, item);
-        }
-        item->setBackground(background);
-        // White on the dark red mark, as in the stay lists, so the row stays readable.
-        item->setForeground(background == kRowHighlight ? QColor(Qt::white) : QColor(Qt::black));
-    }
-}
+void VL_Print::Db_Room_Click(int row) { roomGrid(Db_Room)->highlight(row, SelectedRow); }
 
-void VL_Print::Db_Room_Click(int row)
-{
-    const int n = row + 1;
-    if (n < 1)
-        return;
-    if (SelectedRow > 0)
-        paintRow(SelectedRow, Qt::white);
-    paintRow(n, kRowHighlight);
-    SelectedRow = n;
-    Db_Room->setCurrentCell(row, Db_Room->currentColumn() < 0 ? 1 : Db_Room->currentColumn());
-}
-
-void VL_Print::Db_Room_LostFocus()
-{
-    if (SelectedRow > 0)
-        paintRow(SelectedRow, Qt::white);
-}
+void VL_Print::Db_Room_LostFocus() { roomGrid(Db_Room)->unhighlight(SelectedRow); }
 
 void VL_Print::T_CdCard_Change()
 {

@@ -122,7 +122,6 @@ private:
     QWidget *buildDetails();
     QWidget *buildRoomList();
     void setupRoomGrid();
-    void paintRow(int dataRow, const QColor &background);
     void showReaderStatus(EncoderLink::Status s);
     void clearCardAndRoom();
 

@@ -1,25 +1,22 @@
 #include "common/pagedlist.h"
+#include "common/pagedgrid.h"
 #include "data/clock.h"
 #include "data/dialogs.h"
-#include "data/connection.h"
 #include "data/formatting.h"
-#include "data/sql.h"
 #include "data/status.h"
 #include <QAbstractButton>
-#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
-#include <algorithm>
 
 namespace {
 
-struct Column {
+struct ColumnLook {
     const char *header;
     int twips;
 };
-const Column kColumns[12] = {
+const ColumnLook kColumns[12] = {
     {"No", 400},           {"Booking No.", 1000},  {"Room Type", 1500},     {"Room No.", 1000},
     {"Name", 2500},        {"Phone", 1500},        {"Check In", 1200},      {"Check Out", 1200},
     {"Total Amount", 1300}, {"Paid Amount", 1300}, {"Booking Status", 1200}, {"Payment Status", 1200},
@@ -28,24 +25,17 @@ const Column kColumns[12] = {
 // Grid widths keep the designed proportions, scaled so that dates and money are not clipped.
 constexpr double kWidthScale = 1.28;
 
-class FocusWatcher : public QObject {
-public:
-    FocusWatcher(PagedList *list, QObject *parent) : QObject(parent), list(list) {}
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::FocusOut)
-            list->Db_Checkin_LostFocus();
-        return false;
-    }
-    PagedList *list;
-};
+QString shownMoment(const QDateTime &moment, const QString &stored)
+{
+    return moment.isValid() ? DateText::gridDateTime(moment) : stored;
+}
 
 }
 
 const QColor PagedList::highlight = QColor(128, 0, 0);
 const QColor PagedList::overdue = QColor(0, 0, 255);
 PagedList::PagedList(const PagedListSpec &s, QTableWidget *g, QLabel *t, QLineEdit *c, QObject *parent)
-    : QObject(parent), spec(s), grid(g), totalPage(t), search(c)
+    : QObject(parent), spec(s), store(s), grid(g), totalPage(t), search(c)
 {
     grid->setSelectionMode(QAbstractItemView::NoSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -56,8 +46,11 @@ PagedList::PagedList(const PagedListSpec &s, QTableWidget *g, QLabel *t, QLineEd
     // Two-word headers ("Booking Status") break onto a second line instead of being cut off.
     grid->horizontalHeader()->setMinimumHeight(2 * grid->fontMetrics().height() + 14);
     grid->setFocusPolicy(Qt::StrongFocus);
-    grid->installEventFilter(new FocusWatcher(this, this));
-    connect(grid, &QTableWidget::cellClicked, this, [this](int row, int) { Db_Checkin_Click(row); });
+    PagedGrid::Look look;
+    look.highlight = highlight;
+    pagedGrid = new PagedGrid(grid, totalPage, look, this);
+    connect(pagedGrid, &PagedGrid::focusLost, this, &PagedList::Db_Checkin_LostFocus);
+    connect(pagedGrid, &PagedGrid::rowClicked, this, &PagedList::Db_Checkin_Click);
     Aktif_Checkin();
 }
 
@@ -73,17 +66,11 @@ void PagedList::wire(QAbstractButton *check, QAbstractButton *refresh, QAbstract
 
 void PagedList::Aktif_Checkin()
 {
-    grid->setColumnCount(12);
-    QStringList headers;
-    for (int c = 0; c < 12; ++c) {
-        headers << QString::fromLatin1(kColumns[c].header);
-        grid->setColumnWidth(c, int(twips(kColumns[c].twips) * kWidthScale));
-    }
-    grid->setHorizontalHeaderLabels(headers);
-    for (int c = 0; c < 12; ++c) {
-        if (QTableWidgetItem *h = grid->horizontalHeaderItem(c))
-            h->setTextAlignment(Qt::AlignCenter | Qt::TextWordWrap);
-    }
+    QVector<GridColumn> columns;
+    for (const ColumnLook &c : kColumns)
+        columns.append({QString::fromLatin1(c.header), int(twips(c.twips) * kWidthScale),
+                        Qt::AlignCenter | Qt::TextWordWrap});
+    pagedGrid->setColumns(columns);
 }
 
 void PagedList::applyDefaults()
@@ -94,81 +81,67 @@ void PagedList::applyDefaults()
         PageSize = 10;
 }
 
-bool PagedList::fillRows(const SqlRows &rows, bool withOverdue)
+void PagedList::fillRows(const QVector<ListedStay> &stays, bool withOverdue)
 {
     const QDateTime now = DateText::parseDb(DateText::dbDateTime(Clock::now()));
+    QVector<GridRow> rows;
+    for (int n = 0; n < stays.size(); ++n) {
+        const ListedStay &s = stays[n];
+        QString roomNo = WrapText(s.roomNumbers, 8).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed();
+        rows.append({{
+                         QString::number(n + 1),
+                         s.bookingNumber,
+                         s.roomType,
+                         roomNo,
+                         s.name,
+                         s.phone,
+                         shownMoment(s.checkIn, s.checkInText),
+                         shownMoment(s.checkOut, s.checkOutText),
+                         FormatCurrencyIDR(s.totalPrice.toDouble()),
+                         FormatCurrencyIDR(s.paidAmount.toDouble()),
+                         spec.statusWord,
+                         s.paidAmount == QLatin1String("0") ? QStringLiteral("Pending") : QStringLiteral("Success"),
+                     },
+                     twips(s.roomNumbers.size() > 24 ? 1300 : 800)});
+    }
+    pagedGrid->showRows(rows);
+    if (!withOverdue)
+        return;
     bool anyOverdue = false;
-    grid->setRowCount(rows.size());
-    for (int n = 0; n < rows.size(); ++n) {
-        const QString roomNo = rows.text(n, QStringLiteral("room_no"));
-        const QDateTime checkIn = DateText::parseDb(rows.value(n, QStringLiteral("checkindate")));
-        const QDateTime checkOut = DateText::parseDb(rows.value(n, QStringLiteral("checkoutdate")));
-        const QString paid = rows.text(n, QStringLiteral("paid_amount"));
-        const QStringList cells = {
-            QString::number(n + 1),
-            rows.text(n, QStringLiteral("booking_number")),
-            rows.text(n, QStringLiteral("roomtype")),
-            WrapText(roomNo, 8).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed(),
-            rows.text(n, QStringLiteral("firstname")),
-            rows.text(n, QStringLiteral("cust_phone")),
-            checkIn.isValid() ? DateText::gridDateTime(checkIn) : rows.text(n, QStringLiteral("checkindate")),
-            checkOut.isValid() ? DateText::gridDateTime(checkOut) : rows.text(n, QStringLiteral("checkoutdate")),
-            FormatCurrencyIDR(rows.text(n, QStringLiteral("total_price")).toDouble()),
-            FormatCurrencyIDR(paid.toDouble()),
-            spec.statusWord,
-            paid == QLatin1String("0") ? QStringLiteral("Pending") : QStringLiteral("Success"),
-        };
-        for (int c = 0; c < 12; ++c) {
-            auto *item = new QTableWidgetItem(cells[c]);
-            item->setTextAlignment(Qt::AlignCenter);
-            item->setBackground(c == 0 ? grid->palette().button() : QBrush(Qt::white));
-            item->setForeground(Qt::black);
-            grid->setItem(n, c, item);
-        }
-        grid->setRowHeight(n, twips(roomNo.size() > 24 ? 1300 : 800));
-        if (withOverdue) {
-            const bool isOverdue = rows.text(n, QStringLiteral("bookingstatus")) == BookingStatus::CheckedIn
-                && checkOut.isValid() && checkOut < now;
-            if (isOverdue) {
-                grid->item(n, 0)->setBackground(overdue);
-                grid->item(n, 0)->setForeground(Qt::white);
-                anyOverdue = true;
-            }
+    for (int n = 0; n < stays.size(); ++n) {
+        const ListedStay &s = stays[n];
+        if (s.status == BookingStatus::CheckedIn && s.checkOut.isValid() && s.checkOut < now) {
+            grid->item(n, No)->setBackground(overdue);
+            grid->item(n, No)->setForeground(Qt::white);
+            anyOverdue = true;
         }
     }
     // The alarm follows the whole page: any overdue stay listed keeps it armed.
-    if (withOverdue && rows.size() > 0 && setAlarm)
+    if (!stays.isEmpty() && setAlarm)
         setAlarm(anyOverdue);
-    return true;
 }
 
 void PagedList::Panggil_CheckinAll()
 {
     applyDefaults();
-    if (!Connection::isOpen2()) {
+    const StayPage page = store.list(PageNo, PageSize);
+    if (page.outcome == StayPage::Outcome::NotConnected) {
         Dialogs::info(QStringLiteral("Koneksi database tidak aktif!"));
         return;
     }
-    QSqlDatabase db = Connection::db2();
-    const qint64 total = spec.count(db, false);
-    if (total < 0) {
-        Dialogs::critical(QStringLiteral("The list could not be loaded: ") + Sql::lastError().text().trimmed());
-        return;
-    }
-    PageCount = Paging::pageCount(total, PageSize);
-    const SqlRows rows = spec.fetchPage(db, false, PageNo, PageSize, total);
-    if (!rows.ok) {
-        Dialogs::critical(QStringLiteral("The list could not be loaded: ") + rows.error);
+    if (page.counted)
+        PageCount = page.pageCount;
+    if (page.outcome == StayPage::Outcome::Failed) {
+        Dialogs::critical(QStringLiteral("The list could not be loaded: ") + page.error);
         return;
     }
     grid->clearContents();
     Aktif_Checkin();
-    if (rows.isEmpty()) {
+    if (page.stays.isEmpty())
         grid->setRowCount(1);
-    } else {
-        fillRows(rows, spec.overdueTest);
-    }
-    totalPage->setText(Paging::pageLabel(PageNo, PageCount));
+    else
+        fillRows(page.stays, spec.overdueTest);
+    pagedGrid->showPage(PageNo, PageCount);
     if (afterFill)
         afterFill();
 }
@@ -182,54 +155,43 @@ void PagedList::Panggil_CariCheckin()
         return;
     }
     applyDefaults();
-    QSqlDatabase db = Connection::db2();
-    const QVariantList params = Paging::searchParams(text);
-    const qint64 total = spec.count(db, true, params);
-    if (total < 0) {
-        Dialogs::critical(QStringLiteral("The search could not be run: ") + Sql::lastError().text().trimmed());
+    const StayPage page = store.search(text, PageNo, PageSize);
+    if (!page.counted) {
+        Dialogs::critical(QStringLiteral("The search could not be run: ") + page.error);
         return;
     }
     const QString notFound = QStringLiteral("Check In Search By ") + text + QStringLiteral(" Not Found");
-    if (total == 0) {
+    if (page.total == 0) {
         Dialogs::info(notFound, QStringLiteral("Velmora"));
         return;
     }
-    PageCount = Paging::pageCount(total, PageSize);
-    const SqlRows rows = spec.fetchPage(db, true, PageNo, PageSize, total, params);
-    if (!rows.ok) {
-        Dialogs::critical(QStringLiteral("The search could not be run: ") + rows.error);
+    PageCount = page.pageCount;
+    if (page.outcome == StayPage::Outcome::Failed) {
+        Dialogs::critical(QStringLiteral("The search could not be run: ") + page.error);
         return;
     }
     Aktif_Checkin();
-    if (rows.isEmpty()) {
+    if (page.stays.isEmpty()) {
         grid->setRowCount(1);
         Dialogs::info(notFound, QStringLiteral("Velmora"));
         return;
     }
-    fillRows(rows, false);
-    totalPage->setText(Paging::pageLabel(PageNo, PageCount));
+    fillRows(page.stays, false);
+    pagedGrid->showPage(PageNo, PageCount);
     if (afterFill)
         afterFill();
 }
 
 void PagedList::NextPage()
 {
-    if (PageNo < PageCount) {
-        ++PageNo;
+    if (pagedGrid->next(PageNo, PageCount))
         Panggil_CheckinAll();
-    } else {
-        Dialogs::info(QStringLiteral("This is the last page!"), QStringLiteral("Velmora"));
-    }
 }
 
 void PagedList::PreviousPage()
 {
-    if (PageNo < 2) {
-        Dialogs::info(QStringLiteral("This is the first page!"), QStringLiteral("Velmora"));
-    } else {
-        --PageNo;
+    if (pagedGrid->previous(PageNo, PageCount))
         Panggil_CheckinAll();
-    }
 }
 
 void PagedList::B_Ref_Click()
@@ -238,51 +200,10 @@ void PagedList::B_Ref_Click()
     search->clear();
 }
 
-void PagedList::Db_Checkin_Click(int row)
-{
-    const int n = row + 1;   // data rows count from 1, the header being row 0
-    if (n < 1)
-        return;
-    auto paint = [this](int dataRow, const QColor &bg) {
-        const int r = dataRow - 1;
-        if (r < 0 || r >= grid->rowCount())
-            return;
-        for (int c = 1; c < grid->columnCount(); ++c) {
-            QTableWidgetItem *item = grid->item(r, c);
-            if (!item) {
-                item = new QTableWidgetItem;
-                grid->setItem(r, c, item);
-            }
-            item->setBackground(bg);
-            item->setForeground(bg == highlight ? QColor(Qt::white) : QColor(Qt::black));
-        }
-    };
-    if (SelectedRow > 0)
-        paint(SelectedRow, Qt::white);
-    paint(n, highlight);
-    SelectedRow = n;
-    grid->setCurrentCell(row, grid->currentColumn() < 0 ? 1 : grid->currentColumn());
-}
+void PagedList::Db_Checkin_Click(int row) { pagedGrid->highlight(row, SelectedRow); }
 
-void PagedList::Db_Checkin_LostFocus()
-{
-    if (SelectedRow <= 0)
-        return;
-    const int r = SelectedRow - 1;
-    if (r >= grid->rowCount())
-        return;
-    for (int c = 1; c < grid->columnCount(); ++c) {
-        if (QTableWidgetItem *item = grid->item(r, c)) {
-            item->setBackground(Qt::white);
-            item->setForeground(Qt::black);
-        }
-    }
-}
+void PagedList::Db_Checkin_LostFocus() { pagedGrid->unhighlight(SelectedRow); }
 
-QString PagedList::bookingNumberAt(int row) const
-{
-    if (!grid || row < 0 || row >= grid->rowCount())
-        return QString();
-    QTableWidgetItem *item = grid->item(row, 1);
-    return item ? item->text() : QString();
-}
+QString PagedList::bookingNumberAt(int row) const { return cellAt(row, BookingNo); }
+
+QString PagedList::cellAt(int row, int column) const { return pagedGrid->text(row, column); }

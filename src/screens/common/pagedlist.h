@@ -1,7 +1,7 @@
 #pragma once
-#include <QDateTime>
-#include <QVariantList>
 #include "lists/listqueries.h"
+#include "lists/stayliststore.h"
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -11,9 +11,11 @@ class QTableWidget;
 class QLabel;
 class QLineEdit;
 class QAbstractButton;
+class PagedGrid;
 
-// The paged grid of stays: count, one page with LIMIT/OFFSET, parameterised search, paging
-// and the row highlight. The screen owns the widgets; this object drives them.
+// The paged list of stays (dashboard, booking list, pending): the list or its search, ten a
+// page, in the screen's grid. StayListStore loads the page; PagedGrid shows it. The screen owns
+// the widgets; this object drives them.
 class PagedList : public QObject {
     Q_OBJECT
 public:
@@ -45,15 +47,23 @@ public:
 
     // The booking number of a data row (0-based), "" when there is none.
     QString bookingNumberAt(int row) const;
+    // The text of a cell of a data row (0-based), "" when there is none.
+    QString cellAt(int row, int column) const;
+
+    // The columns of a listed stay, in grid order.
+    enum Column { No, BookingNo, RoomType, RoomNo, Name, Phone, CheckIn, CheckOut, TotalAmount,
+                  PaidAmount, BookingStatus, PaymentStatus };
 
     static const QColor highlight;
     static const QColor overdue;
 
 private:
-    bool fillRows(const class SqlRows &rows, bool withOverdue);
+    void fillRows(const QVector<ListedStay> &stays, bool withOverdue);
     void applyDefaults();
 
     PagedListSpec spec;
+    StayListStore store;
+    PagedGrid *pagedGrid = nullptr;
     QPointer<QTableWidget> grid;
     QPointer<QLabel> totalPage;
     QPointer<QLineEdit> search;

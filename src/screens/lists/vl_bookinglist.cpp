@@ -4,10 +4,9 @@
 #include "data/dialogs.h"
 #include "app/velmora.h"
 #include "app/vl_header.h"
-#include "data/connection.h"
 #include "data/formatting.h"
 #include "common/pagedlist.h"
-#include "data/sql.h"
+#include "lists/stayliststore.h"
 #include "stay/vl_booking.h"
 #include <QHBoxLayout>
 #include <QIcon>
@@ -38,14 +37,10 @@ QFrame *counterCard(const QString &title, const QString &icon, QLabel *number, Q
     return card;
 }
 
-void showCount(QLabel *label, const QString &sql, const QVariantList &params)
+// A counter that could not be read shows 0 (the store reports 0 then).
+void showCount(QLabel *label, const StayCount &statement)
 {
-    if (!Connection::OpenConnection2()) {
-        label->setText(QStringLiteral("0"));
-        return;
-    }
-    const qint64 n = Sql::count(Connection::db2(), sql, params);
-    label->setText(QString::number(n < 0 ? 0 : n));
+    label->setText(QString::number(StayListStore::count(statement).value));
 }
 }
 
@@ -185,11 +180,10 @@ void VL_BookingList::buildLayout()
 void VL_BookingList::Cari_Booking()
 {
     // The same counters as the dashboard's of the same names.
-    const StayCount c = StayCounters::todayBooking(Clock::now().date());
-    showCount(L_Booking, c.sql, c.params);
+    showCount(L_Booking, StayCounters::todayBooking(Clock::now().date()));
 }
 
-void VL_BookingList::Cari_AllBooking() { showCount(L_TBooking, StayCounters::allBooking().sql, {}); }
+void VL_BookingList::Cari_AllBooking() { showCount(L_TBooking, StayCounters::allBooking()); }
 
 void VL_BookingList::Panggil_CheckinAll() { list->Panggil_CheckinAll(); }
 

@@ -4,10 +4,9 @@
 #include "data/dialogs.h"
 #include "app/velmora.h"
 #include "app/vl_header.h"
-#include "data/connection.h"
 #include "data/formatting.h"
 #include "common/pagedlist.h"
-#include "data/sql.h"
+#include "lists/stayliststore.h"
 #include "stay/vl_booking.h"
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -171,29 +170,27 @@ void VL_Dashboard::buildControls()
     setTabOrder(B_Next, Db_Checkin);
 }
 
-void VL_Dashboard::count(QLabel *counter, const QString &sql, const QVariantList &params)
+void VL_Dashboard::count(QLabel *counter, const StayCount &statement)
 {
-    if (!Connection::OpenConnection2())
+    const CounterValue c = StayListStore::count(statement);
+    if (c.outcome == CounterValue::Outcome::NotConnected)
         return;
-    const qint64 n = Sql::count(Connection::db2(), sql, params);
-    if (n < 0) {
-        Dialogs::critical(QStringLiteral("The dashboard counters could not be read: ")
-                          + Sql::lastError().text().trimmed());
+    if (c.outcome == CounterValue::Outcome::Failed) {
+        Dialogs::critical(QStringLiteral("The dashboard counters could not be read: ") + c.error);
         return;
     }
-    counter->setText(QString::number(n));
+    counter->setText(QString::number(c.value));
 }
 
 void VL_Dashboard::Cari_Booking()
 {
-    const StayCount c = StayCounters::todayBooking(Clock::now().date());
-    count(L_Booking, c.sql, c.params);
+    count(L_Booking, StayCounters::todayBooking(Clock::now().date()));
 }
 
-void VL_Dashboard::Cari_AllBooking() { count(L_TBooking, StayCounters::allBooking().sql); }
-void VL_Dashboard::Cari_Checkout() { count(L_Checkout, StayCounters::checkout().sql); }
-void VL_Dashboard::Cari_Checkin() { count(L_Checkin, StayCounters::checkin().sql); }
-void VL_Dashboard::Cari_Pending() { count(L_Cor, StayCounters::pending().sql); }
+void VL_Dashboard::Cari_AllBooking() { count(L_TBooking, StayCounters::allBooking()); }
+void VL_Dashboard::Cari_Checkout() { count(L_Checkout, StayCounters::checkout()); }
+void VL_Dashboard::Cari_Checkin() { count(L_Checkin, StayCounters::checkin()); }
+void VL_Dashboard::Cari_Pending() { count(L_Cor, StayCounters::pending()); }
 
 void VL_Dashboard::Panggil_CheckinAll() { list->Panggil_CheckinAll(); }
 void VL_Dashboard::Panggil_CariCheckin() { list->Panggil_CariCheckin(); }

@@ -6,6 +6,7 @@
 #include <QTableWidget>
 
 class PagedList;
+struct StayCount;
 
 // The home screen after sign-in: five counters of the day's work and the paged list of the
 // stays in the house, which also arms the navigation bar's check-out alarm.
@@ -44,7 +45,7 @@ public:
     void Db_Checkin_DblClick();
 
 private:
-    void count(QLabel *counter, const QString &sql, const QVariantList &params = {});
+    void count(QLabel *counter, const StayCount &statement);
     QWidget *counterCard(QLabel *&figure, const char *name, const QString &caption, const char *icon);
     void buildControls();
 };

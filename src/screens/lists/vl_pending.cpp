@@ -2,14 +2,12 @@
 #include "app/velmora.h"
 #include "app/vl_header.h"
 #include "data/clock.h"
-#include "data/connection.h"
 #include "data/dialogs.h"
 #include "data/formatting.h"
 #include "common/pagedlist.h"
 #include "data/programfolder.h"
-#include "data/sql.h"
-#include "documents/invoiceworkbook.h"
 #include "lists/pendingstore.h"
+#include "stay/paymentcalc.h"
 #include "stay/dropdown.h"
 #include <QDir>
 #include <QEvent>
@@ -293,14 +291,14 @@ void VL_Pending::offerCheck()
 
 void VL_Pending::Cari_Pending()
 {
-    if (!Connection::OpenConnection2())
+    const PendingStore::PendingCount n = PendingStore::countOnDesk();
+    if (!n.connected)
         return;
-    const qint64 n = PendingStore::countPending(Connection::db2());
-    if (n < 0) {
-        Dialogs::critical(QStringLiteral("The pending bills could not be counted: ") + Sql::lastError().text().trimmed());
+    if (n.value < 0) {
+        Dialogs::critical(QStringLiteral("The pending bills could not be counted: ") + n.error);
         return;
     }
-    L_Cor->setText(QString::number(n));
+    L_Cor->setText(QString::number(n.value));
 }
 
 void VL_Pending::Panggil_CheckinAll() { list->Panggil_CheckinAll(); }
@@ -325,16 +323,14 @@ void VL_Pending::Db_Checkin_DblClick()
         Dialogs::info(QStringLiteral("Not Data Selection"));
         return;
     }
-    auto cell = [this, row](int column) {
-        QTableWidgetItem *item = Db_Checkin->item(row, column);
-        return item ? item->text() : QString();
-    };
+    const QString total = list->cellAt(row, PagedList::TotalAmount);
+    const QString paid = list->cellAt(row, PagedList::PaidAmount);
     Payment_Kosong();
     L_BookNo->setText(bookingNo);
-    T_TotNom->setText(cell(8));
-    T_Bayar->setText(cell(9));
-    T_Balance->setText(FormatCurrencyIDR(MoneyToNumberText(cell(9)).toDouble() - MoneyToNumberText(cell(8)).toDouble()));
-    L_StatusBayar->setText(cell(11));
+    T_TotNom->setText(total);
+    T_Bayar->setText(paid);
+    T_Balance->setText(FormatCurrencyIDR(MoneyToNumberText(paid).toDouble() - MoneyToNumberText(total).toDouble()));
+    L_StatusBayar->setText(list->cellAt(row, PagedList::PaymentStatus));
     Fr_Payment->show();
     B_Pay->hide();
     B_RefPayment->show();
@@ -343,16 +339,16 @@ void VL_Pending::Db_Checkin_DblClick()
 
 void VL_Pending::T_Payment_DropDown()
 {
-    if (!Connection::OpenConnection1())
+    const PendingStore::Choices modes = PendingStore::loadPaymentModes();
+    if (!modes.connected)
         return;
-    const SqlRows rows = PendingStore::paymentModes(Connection::db1());
-    if (!rows.ok) {
-        Dialogs::critical(QStringLiteral("The payment modes could not be loaded: ") + rows.error);
+    if (!modes.ok) {
+        Dialogs::critical(QStringLiteral("The payment modes could not be loaded: ") + modes.error);
         return;
     }
     T_Payment->clear();
-    for (int i = 0; i < rows.size(); ++i)
-        T_Payment->addItem(rows.text(i, QStringLiteral("payment_method")), rows.text(i, QStringLiteral("payment_method_id")));
+    for (const PendingStore::Choice &mode : modes.items)
+        T_Payment->addItem(mode.text, mode.key);
 }
 
 void VL_Pending::T_Payment_Click()
@@ -361,13 +357,13 @@ void VL_Pending::T_Payment_Click()
     L_IDPayment->setText(key);
     if (key == QLatin1String("1")) {
         Fr_Chose->setEnabled(false);
-        L_PHead->setText(QStringLiteral("Cash & Cash Equivalent"));
+        L_PHead->setText(PaymentLists::CashHead);
         Cari_COA();
         T_Bank->empty();
         T_Bayar->setFocus();
     } else if (key == QLatin1String("2")) {
         Fr_Chose->setEnabled(true);
-        L_PHead->setText(QStringLiteral("Cash At Bank"));
+        L_PHead->setText(PaymentLists::BankHead);
         T_Bank->setFocus();
     } else if (key == QLatin1String("3")) {
         Fr_Chose->setEnabled(false);
@@ -378,29 +374,29 @@ void VL_Pending::T_Payment_Click()
 
 void VL_Pending::Cari_COA()
 {
-    if (!Connection::OpenConnection1())
+    const PendingStore::Choices accounts = PendingStore::loadAccounts(L_PHead->text());
+    if (!accounts.connected)
         return;
-    const SqlRows rows = PendingStore::accounts(Connection::db1(), L_PHead->text());
-    if (!rows.ok) {
-        Dialogs::critical(QStringLiteral("The receiving account could not be looked up: ") + rows.error);
+    if (!accounts.ok) {
+        Dialogs::critical(QStringLiteral("The receiving account could not be looked up: ") + accounts.error);
         return;
     }
-    if (!rows.isEmpty())
-        L_HCode->setText(rows.text(QStringLiteral("HeadCode")));
+    if (!accounts.items.isEmpty())
+        L_HCode->setText(accounts.items.first().key);
 }
 
 void VL_Pending::T_Bank_DropDown()
 {
-    if (!Connection::OpenConnection1())
+    const PendingStore::Choices banks = PendingStore::loadAccounts(L_PHead->text());
+    if (!banks.connected)
         return;
-    const SqlRows rows = PendingStore::accounts(Connection::db1(), L_PHead->text());
-    if (!rows.ok) {
-        Dialogs::critical(QStringLiteral("The bank accounts could not be loaded: ") + rows.error);
+    if (!banks.ok) {
+        Dialogs::critical(QStringLiteral("The bank accounts could not be loaded: ") + banks.error);
         return;
     }
     T_Bank->clear();
-    for (int i = 0; i < rows.size(); ++i)
-        T_Bank->addItem(rows.text(i, QStringLiteral("HeadName")), rows.text(i, QStringLiteral("HeadCode")));
+    for (const PendingStore::Choice &bank : banks.items)
+        T_Bank->addItem(bank.text, bank.key);
 }
 
 void VL_Pending::T_Bank_Click()
@@ -429,7 +425,7 @@ void VL_Pending::B_RefPayment_Click()
 
 void VL_Pending::Payment_Hitung()
 {
-    Connection::OpenConnection2();
+    PendingStore::openForSettlement();
     const QString paid = MoneyToNumberText(T_Bayar->text());
     const double balance = paid.toDouble() - MoneyToNumberText(T_TotNom->text()).toDouble();
     T_Bayar->setText(FormatCurrencyIDR(T_Bayar->text().isEmpty() ? 0.0 : paid.toDouble()));
@@ -460,8 +456,6 @@ void VL_Pending::B_Pay_Click()
 
 void VL_Pending::Simpan_PayPendingan()
 {
-    if (!Connection::OpenConnection2())
-        return;
     // A second click can not start a second settlement while this one runs.
     B_Pay->setEnabled(false);
     PendingStore::Settlement s;
@@ -472,8 +466,11 @@ void VL_Pending::Simpan_PayPendingan()
     s.headCode = L_HCode->text();
     s.userName = (mw && mw->vlHeader) ? mw->vlHeader->L_Nama->text() : QString();
     s.when = Clock::now();
-    const PendingStore::Outcome out = PendingStore::settle(Connection::db2(), s);
+    const std::optional<PendingStore::Outcome> settled = PendingStore::settleOnDesk(s);
     B_Pay->setEnabled(true);
+    if (!settled)
+        return;
+    const PendingStore::Outcome &out = *settled;
 
     switch (out.result) {
     case PendingStore::Result::NotFound:
@@ -515,10 +512,8 @@ void VL_Pending::Simpan_PayPendingan()
 
 void VL_Pending::ExportInvoiceWorkbook()
 {
-    if (!Connection::OpenConnection2())
-        return;
     const QString frontDesk = (mw && mw->vlHeader) ? mw->vlHeader->L_Nama->text() : QString();
-    InvoiceWorkbook::exportAndOpen(Connection::db2(), InvoiceWorkbook::forStay(L_BookNo->text(), frontDesk));
+    PendingStore::exportInvoice(L_BookNo->text(), frontDesk);
 }
 
 void VL_Pending::B_Close_Click()

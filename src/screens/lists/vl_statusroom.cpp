@@ -292,37 +292,34 @@ bool VL_StatusRoom::showRooms(const RoomBoardStore::Rooms &rooms, bool searching
 
 void VL_StatusRoom::LoadImagesToGrid()
 {
-    if (!Connection::OpenConnection2())
-        return;
-    showRooms(RoomBoardStore(Connection::db2()).allRooms(), false);
+    if (const auto board = RoomBoardStore::forRooms())
+        showRooms(board->allRooms(), false);
 }
 
 void VL_StatusRoom::Sortir_Room()
 {
-    if (!Connection::OpenConnection2())
-        return;
-    showRooms(RoomBoardStore(Connection::db2()).roomsOfType(L_RoomId->text()), false);
+    if (const auto board = RoomBoardStore::forRooms())
+        showRooms(board->roomsOfType(L_RoomId->text()), false);
 }
 
 void VL_StatusRoom::Cari_AllRoom()
 {
-    if (!Connection::OpenConnection2())
-        return;
-    showRooms(RoomBoardStore(Connection::db2()).byNumber(T_Cari->text()), true);
+    if (const auto board = RoomBoardStore::forRooms())
+        showRooms(board->byNumber(T_Cari->text()), true);
 }
 
 void VL_StatusRoom::Cari_RoomType()
 {
-    if (!Connection::OpenConnection2())
-        return;
-    showRooms(RoomBoardStore(Connection::db2()).byNumberOfType(L_RoomId->text(), T_Cari->text()), true);
+    if (const auto board = RoomBoardStore::forRooms())
+        showRooms(board->byNumberOfType(L_RoomId->text(), T_Cari->text()), true);
 }
 
 void VL_StatusRoom::Hitung_Room()
 {
-    if (!Connection::OpenConnection1())
+    const auto board = RoomBoardStore::forCounters();
+    if (!board)
         return;
-    const BoardCounters c = RoomBoardStore(Connection::db1()).counters();
+    const BoardCounters c = board->counters();
     // A count that could not be read leaves its figure as it was.
     const QList<QPair<QLabel *, qint64>> figures = {{L_Checkin, c.checkIn}, {L_Total, c.total}, {L_TBooking, c.booking},
                                                     {L_Clean, c.clean},     {L_MT, c.repair},   {L_Ready, c.ready}};
@@ -434,11 +431,12 @@ void VL_StatusRoom::lvwData_DblClick()
     const QModelIndex item = lvwData->currentIndex();
     if (!item.isValid() || !lvwData->selectionModel()->isSelected(item))
         return;
-    if (!Connection::OpenConnection2())
+    const auto board = RoomBoardStore::forRooms();
+    if (!board)
         return;
     L_Id->setText(item.data(RoomBoardModel::TagRole).toString());
     // The room is read afresh: the picture may be older than what another workstation did.
-    const RoomBoardStore::Rooms rows = RoomBoardStore(Connection::db2()).room(L_Id->text());
+    const RoomBoardStore::Rooms rows = board->room(L_Id->text());
     if (!rows.ok) {
         Dialogs::critical(QStringLiteral("The room could not be read: ") + rows.error);
         return;
@@ -465,11 +463,12 @@ void VL_StatusRoom::lvwData_DblClick()
 
 void VL_StatusRoom::changeStatus(int target, const QString &success, const QString &refusal)
 {
-    if (!Connection::OpenConnection2())
+    const auto board = RoomBoardStore::forRooms();
+    if (!board)
         return;
     QString error;
     const RoomBoardStore::Outcome outcome =
-        RoomBoardStore(Connection::db2()).change(L_Id->text(), shown, RoomBoardStore::Target(target), &error);
+        board->change(L_Id->text(), shown, RoomBoardStore::Target(target), &error);
     switch (outcome) {
     case RoomBoardStore::Outcome::Changed:
         Dialogs::info(success);

@@ -8,7 +8,8 @@
 #include "data/sql.h"
 #include "app/velmora.h"
 #include "data/formatting.h"
-#include "common/pagedlist.h"
+#include "common/pagedgrid.h"
+#include "lists/listqueries.h"
 #include "data/status.h"
 #include "stay/cartstore.h"
 #include "stay/staystore.h"
@@ -18,7 +19,19 @@
 
 namespace {
 
-const QColor kHighlight(128, 0, 0);
+// The cart's paged grid drives Db_Room; made with the first use, a child of the grid it drives.
+PagedGrid *cartGrid(QTableWidget *table, QLabel *pageLabel)
+{
+    if (auto *grid = table->findChild<PagedGrid *>(QString(), Qt::FindDirectChildrenOnly))
+        return grid;
+    PagedGrid::Look look;
+    look.highlightText = Qt::black;
+    look.shadedNumbers = false;
+    look.followCurrentCell = false;
+    look.clearOnFocusLoss = false;
+    look.noPagesMessage = QStringLiteral("Tidak ada halaman untuk dinavigasi!");
+    return new PagedGrid(table, pageLabel, look, table);
+}
 
 // A cart line whose key cannot be read names no line.
 qint64 lineKey(const QLabel *label)
@@ -43,21 +56,17 @@ struct AddForm {
 
 void VL_Booking::Aktif_AddRoom()
 {
-    Db_Room->setColumnCount(6);
-    Db_Room->setHorizontalHeaderLabels({QStringLiteral("No"), QStringLiteral("Description"),
-                                        QStringLiteral("Room No."), QStringLiteral("Rent"),
-                                        QStringLiteral("Check Out"), QString()});
-    const int widths[] = {400, 3000, 1000, 1500, 2100, 0};
     // The columns keep their proportions and fill the grid as wide as the screen lays it out.
     const int designed = twips(400 + 3000 + 1000 + 1500 + 2100);
     const int available = Db_Room->viewport()->width();
     const double scale = available > designed ? double(available) / designed : 1.0;
-    for (int c = 0; c < 6; ++c) {
-        Db_Room->setColumnWidth(c, int(twips(widths[c]) * scale));
-        if (QTableWidgetItem *h = Db_Room->horizontalHeaderItem(c))
-            h->setTextAlignment(Qt::AlignCenter);
-    }
-    Db_Room->setColumnHidden(5, true);
+    auto width = [scale](int t) { return int(twips(t) * scale); };
+    cartGrid(Db_Room, L_TotalPage)->setColumns({{QStringLiteral("No"), width(400)},
+                                                {QStringLiteral("Description"), width(3000)},
+                                                {QStringLiteral("Room No."), width(1000)},
+                                                {QStringLiteral("Rent"), width(1500)},
+                                                {QStringLiteral("Check Out"), width(2100)},
+                                                {QString(), 0, Qt::AlignCenter, true}});
     Db_Room->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     Db_Room->verticalHeader()->setDefaultSectionSize(twips(500));
 }
@@ -88,49 +97,29 @@ void VL_Booking::Panggil_Room()
         Fr_Payment->hide();
     } else {
         Aktif_AddRoom();
+        QVector<GridRow> rows;
         for (int i = 0; i < page.rows.size(); ++i) {
             const CartRow &line = page.rows[i];
-            Db_Room->insertRow(i);
-            const QStringList cells = {QString::number(i + 1), line.description(), line.roomNo,
-                                       FormatCurrencyIDR(line.totalPrice.toDouble()),
-                                       DateText::gridDateTime(line.checkout), QString::number(line.key)};
-            for (int c = 0; c < cells.size(); ++c) {
-                auto *item = new QTableWidgetItem(cells[c]);
-                item->setTextAlignment(Qt::AlignCenter);
-                Db_Room->setItem(i, c, item);
-            }
-            Db_Room->setRowHeight(i, twips(500));
+            rows.append({{QString::number(i + 1), line.description(), line.roomNo,
+                          FormatCurrencyIDR(line.totalPrice.toDouble()), DateText::gridDateTime(line.checkout),
+                          QString::number(line.key)},
+                         twips(500)});
         }
+        cartGrid(Db_Room, L_TotalPage)->showRows(rows);
     }
-    L_TotalPage->setText(Paging::pageLabel(PageNo, PageCount));
+    cartGrid(Db_Room, L_TotalPage)->showPage(PageNo, PageCount);
 }
 
 void VL_Booking::NextPage()
 {
-    if (PageCount <= 0) {
-        Dialogs::info(QStringLiteral("Tidak ada halaman untuk dinavigasi!"));
-        return;
-    }
-    if (PageNo < PageCount) {
-        ++PageNo;
+    if (cartGrid(Db_Room, L_TotalPage)->next(PageNo, PageCount))
         Panggil_Room();
-    } else {
-        Dialogs::info(QStringLiteral("This is the last page!"));
-    }
 }
 
 void VL_Booking::PreviousPage()
 {
-    if (PageCount <= 0) {
-        Dialogs::info(QStringLiteral("Tidak ada halaman untuk dinavigasi!"));
-        return;
-    }
-    if (PageNo > 1) {
-        --PageNo;
+    if (cartGrid(Db_Room, L_TotalPage)->previous(PageNo, PageCount))
         Panggil_Room();
-    } else {
-        Dialogs::info(QStringLiteral("This is the first page!"));
-    }
 }
 
 void VL_Booking::T_Cari_Change()
@@ -159,31 +148,7 @@ void VL_Booking::B_Prev_Click() { PreviousPage(); }
 
 void VL_Booking::B_Next_Click() { NextPage(); }
 
-void VL_Booking::Db_Room_Click(int row)
-{
-    const int n = row + 1;
-    if (n < 1 || row >= Db_Room->rowCount())
-        return;
-    auto paint = [this](int dataRow, const QColor &background) {
-        const int r = dataRow - 1;
-        if (r < 0 || r >= Db_Room->rowCount())
-            return;
-        for (int c = 1; c < Db_Room->columnCount(); ++c) {
-            QTableWidgetItem *item = Db_Room->item(r, c);
-            if (!item) {
-                item = new QTableWidgetItem;
-                item->setTextAlignment(Qt::AlignCenter);
-                Db_Room->setItem(r, c, item);
-            }
-            item->setBackground(background);
-            item->setForeground(QColor(Qt::black));
-        }
-    };
-    if (SelectedRow > 0)
-        paint(SelectedRow, Qt::white);
-    paint(n, kHighlight);
-    SelectedRow = n;
-}
+void VL_Booking::Db_Room_Click(int row) { cartGrid(Db_Room, L_TotalPage)->highlight(row, SelectedRow); }
 
 // ================================================================================================
 // Adding a line
