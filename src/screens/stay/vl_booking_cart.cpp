@@ -9,7 +9,6 @@
 #include "data/connection.h"
 #include "data/formatting.h"
 #include "common/pagedgrid.h"
-#include "lists/listqueries.h"
 #include "data/status.h"
 #include "stay/cartstore.h"
 #include "stay/dropdown.h"
