@@ -301,6 +301,56 @@ private slots:
         QCOMPARE(StayListStore::count(StayCounters::allBooking()).value, 1);
     }
 
+    // A statement that fails tells the clerk what failed, with the server's reason, and leaves the
+    // page shown as it was. The count reads only the stays; the page also reads the guests.
+    void failingStatementsLeaveThePage_data()
+    {
+        QTest::addColumn<QString>("table");     // renamed away while the list is shown
+        QTest::addColumn<bool>("searching");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("pageCountAfter");
+        QTest::newRow("list: count") << "booked_info" << false << "The list could not be loaded: " << 2;
+        // The count went through: the page count follows it even though the page could not be read.
+        QTest::newRow("list: page") << "customerinfo" << false << "The list could not be loaded: " << 3;
+        QTest::newRow("search: count") << "booked_info" << true << "The search could not be run: " << 2;
+        QTest::newRow("search: page") << "customerinfo" << true << "The search could not be run: " << 1;
+    }
+    void failingStatementsLeaveThePage()
+    {
+        QFETCH(QString, table);
+        QFETCH(bool, searching);
+        QFETCH(QString, message);
+        QFETCH(int, pageCountAfter);
+        addStays(12);
+        list->Panggil_CheckinAll();
+        QCOMPARE(label->text(), QStringLiteral("Page 1 of 2"));
+        addStays(10);
+        QVERIFY(db->exec(QStringLiteral("RENAME TABLE %1 TO %1_away").arg(table)));
+        const QList<bool> alarmBefore = alarm;
+        Dialogs::Recorder dialogs;
+        searchBox->setText(QStringLiteral("Guest 2"));   // Guest 2, 20, 21, 22: one page
+        searching ? list->Panggil_CariCheckin() : list->Panggil_CheckinAll();
+        QVERIFY(db->exec(QStringLiteral("RENAME TABLE %1_away TO %1").arg(table)));
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown.first().kind, Dialogs::Kind::Critical);
+        QVERIFY2(dialogs.lastText().startsWith(message), qPrintable(dialogs.lastText()));
+        QVERIFY2(dialogs.lastText().contains(table), qPrintable(dialogs.lastText()));
+        QCOMPARE(list->PageCount, pageCountAfter);
+        QCOMPARE(label->text(), QStringLiteral("Page 1 of 2"));
+        QCOMPARE(grid->rowCount(), 10);
+        QCOMPARE(cell(0, 1), QStringLiteral("00000012"));
+        QCOMPARE(alarm, alarmBefore);
+
+        // The counters say why they could not be read.
+        if (table == QLatin1String("booked_info")) {
+            QVERIFY(db->exec(QStringLiteral("RENAME TABLE booked_info TO booked_info_away")));
+            const CounterValue c = StayListStore::count(StayCounters::checkin());
+            QVERIFY(db->exec(QStringLiteral("RENAME TABLE booked_info_away TO booked_info")));
+            QCOMPARE(c.outcome, CounterValue::Outcome::Failed);
+            QVERIFY2(c.error.contains(QStringLiteral("booked_info")), qPrintable(c.error));
+        }
+    }
+
     void closedConnectionIsReported()
     {
         Connection::closeAll();

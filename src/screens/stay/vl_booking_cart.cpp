@@ -9,7 +9,6 @@
 #include "app/velmora.h"
 #include "data/formatting.h"
 #include "common/pagedgrid.h"
-#include "lists/listqueries.h"
 #include "data/status.h"
 #include "stay/cartstore.h"
 #include "stay/staystore.h"
