@@ -9,8 +9,6 @@
 #include "data/formatting.h"
 #include "data/sql.h"
 #include "data/status.h"
-#include "lists/vl_statusroom.h"
-#include "masterdata/vl_customer.h"
 #include "stay/bookingnumbers.h"
 #include "stay/dropdown.h"
 #include "stay/guestlookup.h"
@@ -1196,22 +1194,14 @@ void VL_Booking::B_AddCust_Click()
 
 void VL_Booking::AddCust_Checkin()
 {
-    mw->bringToFront(mw->vlCustomer);
-    mw->vlCustomer->Kosong();
-    mw->vlCustomer->No_Customer();
-    if (mw->vlCustomer->T_Tittle)
-        mw->vlCustomer->T_Tittle->setFocus();
+    emit newGuestWanted();
     hide();
     mw->setMode(Caption::DirectCheckInNewCustomer);
 }
 
 void VL_Booking::AddCust_Booking()
 {
-    mw->bringToFront(mw->vlCustomer);
-    mw->vlCustomer->Kosong();
-    mw->vlCustomer->No_Customer();
-    if (mw->vlCustomer->T_Tittle)
-        mw->vlCustomer->T_Tittle->setFocus();
+    emit newGuestWanted();
     hide();
     mw->setMode(Caption::BookingRoomNewCustomer);
 }
@@ -1388,19 +1378,62 @@ void VL_Booking::B_RoomStatus_Click()
 void VL_Booking::Buka_StatusRoom(const QString &caption)
 {
     mw->setWindowTitle(Caption::roomStatusCaptionFor(caption));
-    VL_StatusRoom *board = mw->vlStatusRoom;
-    mw->bringToFront(board);
-    board->ConfigureListViewGrid();
-    board->clearChoice();
-    // Only rooms of the type chosen here can be picked; the board shows them and nothing else,
-    // read once (not every room first and then the type's).
-    board->T_TypeR->setOnly(T_TypeR->currentText(), L_RoomId->text());
-    board->T_TypeR->setEnabled(false);
-    board->L_RoomId->setText(L_RoomId->text());
-    board->T_TypeR_Click();
-    board->Hitung_Room();
-    board->Fr_Change->hide();
+    emit roomPickWanted(T_TypeR->currentText(), L_RoomId->text());
 }
+
+// ================================================================================================
+// Hand-overs from other screens
+// ================================================================================================
+
+void VL_Booking::openCheckin(const QString &bookingNo)
+{
+    mw->bringToFront(this);
+    Run_Kosong();
+    L_BookNo->setText(bookingNo);
+    Run_CheckinList();
+}
+
+void VL_Booking::openBooking(const QString &bookingNo)
+{
+    mw->bringToFront(this);
+    Run_Kosong();
+    L_BookNo->setText(bookingNo);
+    Run_BookingList();
+}
+
+void VL_Booking::startBooking()
+{
+    mw->bringToFront(this);
+    Run_Booked();
+}
+
+void VL_Booking::takeRegisteredGuest(const QString &customerId, const QString &name, const QString &phone)
+{
+    mw->bringToFront(this);
+    L_CustId->setText(customerId);
+    T_Name->setText(name);
+    showPickedGuest(customerId, T_Name->text(), phone);
+    Fr_Room->show();
+    T_TypeR->setFocus();
+}
+
+void VL_Booking::resumeAfterRegistration()
+{
+    mw->bringToFront(this);
+    setEnabled(true);
+}
+
+void VL_Booking::takePickedRoom(const QString &roomNo, const QString &roomAssignId)
+{
+    mw->bringToFront(this);
+    T_NoR->setOnly(roomNo, roomAssignId);
+    L_RoomAssignId->setText(roomAssignId);
+    Cari_Kapasitas();
+}
+
+void VL_Booking::returnFromBoard() { mw->bringToFront(this); }
+
+void VL_Booking::focusService() { T_Service->setFocus(); }
 
 void VL_Booking::T_Service_DropDown()
 {
