@@ -371,7 +371,7 @@ private slots:
         const std::optional<BreakfastStore> store = BreakfastStore::open();
         QVERIFY(store);
         QCOMPARE(store->packageName(idBreak), name);
-        for (const SqlRows &row : {store->package(idBreak), store->invoicePackage(idBreak)}) {
+        for (const SqlRows &row : {store->cartPackage(idBreak), store->invoicePackage(idBreak)}) {
             QVERIFY(row.ok);
             QCOMPARE(row.text(QStringLiteral("namapaket")), name);
             QCOMPARE(row.text(QStringLiteral("harga")), price);

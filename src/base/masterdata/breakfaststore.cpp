@@ -48,7 +48,7 @@ QString BreakfastStore::packageName(const QString &idBreak) const
     return rows.text(QStringLiteral("namapaket"));
 }
 
-SqlRows BreakfastStore::package(const QString &idBreak) const
+SqlRows BreakfastStore::cartPackage(const QString &idBreak) const
 {
     return Sql::select(db, QStringLiteral("SELECT * FROM break_price WHERE idbreak = ? "), {idBreak});
 }

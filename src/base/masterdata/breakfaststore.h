@@ -38,7 +38,7 @@ public:
     // The name of a package; "" when idbreak is blank, names no package or can not be read.
     QString packageName(const QString &idBreak) const;
     // The package's row (idbreak, namapaket, harga) as the cart prices a line with it.
-    SqlRows package(const QString &idBreak) const;
+    SqlRows cartPackage(const QString &idBreak) const;
     // The same row as the invoice reads it to name a room group.
     SqlRows invoicePackage(const QString &idBreak) const;
 

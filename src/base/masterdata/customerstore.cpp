@@ -135,10 +135,10 @@ SqlRows CustomerStore::byNumber(const QString &number) const
     return Sql::select(db, kByNumber, {number});
 }
 
-StoredGuest CustomerStore::guest(const QString &number) const
+RegisteredGuest CustomerStore::guest(const QString &number) const
 {
     const SqlRows rows = byNumber(number);
-    StoredGuest g;
+    RegisteredGuest g;
     g.ok = rows.ok;
     g.error = rows.error;
     g.found = rows.ok && !rows.isEmpty();

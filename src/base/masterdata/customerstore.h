@@ -16,7 +16,7 @@ struct NewGuest {
 };
 
 // A stored guest as the stay screen takes it over after registration.
-struct StoredGuest {
+struct RegisteredGuest {
     bool ok = false;      // the look-up ran
     bool found = false;
     QString error;
@@ -56,7 +56,7 @@ public:
     // The stored guest of a guest number (customerid, firstname, cust_phone ...).
     SqlRows byNumber(const QString &number) const;
     // The same guest, typed.
-    StoredGuest guest(const QString &number) const;
+    RegisteredGuest guest(const QString &number) const;
 
 private:
     QSqlDatabase db;

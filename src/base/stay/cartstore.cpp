@@ -428,7 +428,7 @@ SqlRows CartStore::lineWithType(qint64 key)
 
 SqlRows CartStore::breakfast(const QString &idBreak)
 {
-    return BreakfastStore(db).package(idBreak);
+    return BreakfastStore(db).cartPackage(idBreak);
 }
 
 double CartStore::sum(const QString &bookNo, bool *empty, bool *ok)

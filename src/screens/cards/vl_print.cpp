@@ -477,7 +477,7 @@ void VL_Print::Panggil_Room()
         Dialogs::info(QStringLiteral("Room not Found"));
     } else {
         setupRoomGrid();
-        Db_Room->setRowCount(int(rows.size()));
+        Db_Room->setRowCount(rows.size());
         for (int n = 0; n < rows.size(); ++n) {
             const RegistrationCardStore::Room &room = rows.at(n);
             const QStringList cells = {

@@ -317,7 +317,7 @@ void VL_Customer::B_Simpan_Click()
         T_Tittle->setFocus();
         return;
     }
-    const StoredGuest saved = store.guest(L_CustId->text());
+    const RegisteredGuest saved = store.guest(L_CustId->text());
     if (!saved.ok) {
         Dialogs::critical(QStringLiteral("The saved guest could not be read back: ") + saved.error);
         return;
@@ -327,7 +327,7 @@ void VL_Customer::B_Simpan_Click()
     copyToStayScreen(saved);
 }
 
-void VL_Customer::copyToStayScreen(const StoredGuest &guest)
+void VL_Customer::copyToStayScreen(const RegisteredGuest &guest)
 {
     emit guestRegistered(guest.id, guest.name, guest.phone);
     hide();

@@ -53,6 +53,6 @@ protected:
 private:
     void buildLayout();
     // Hands the stored guest to the stay screen and returns to its workflow.
-    void copyToStayScreen(const struct StoredGuest &guest);
+    void copyToStayScreen(const struct RegisteredGuest &guest);
     bool refuse(const QString &message, QWidget *field);
 };
