@@ -8,11 +8,13 @@
 #include "data/connection.h"
 #include "data/dialogs.h"
 #include "lists/vl_dashboard.h"
+#include "masterdata/breakfaststore.h"
 #include "masterdata/vl_add.h"
 #include "stay/cartstore.h"
 #include "support/screens.h"
 #include "support/testdb.h"
 #include <QApplication>
+#include <algorithm>
 #include <QDir>
 #include <QHeaderView>
 #include <QSqlQuery>
@@ -347,6 +349,41 @@ private slots:
         QCOMPARE(page.rows.size(), 1);
         QCOMPARE(page.rows[0].description(), QStringLiteral("Deluxe"));
         QCOMPARE(page.rows[0].roomNo, QStringLiteral("102"));
+    }
+
+    // Every other part of the program reads a package through the store: the name beside a room
+    // line (blank or unknown numbers name nothing) and the row the cart and the invoice price with.
+    void packageReadsForOtherScreens_data()
+    {
+        QTest::addColumn<QString>("idBreak");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("price");
+        QTest::newRow("a package") << "2" << "Buffet" << "50000";
+        QTest::newRow("blank number") << "  " << "" << "";
+        QTest::newRow("no package") << "0" << "" << "";
+        QTest::newRow("number of no package") << "99" << "" << "";
+    }
+    void packageReadsForOtherScreens()
+    {
+        QFETCH(QString, idBreak);
+        QFETCH(QString, name);
+        QFETCH(QString, price);
+        const std::optional<BreakfastStore> store = BreakfastStore::open();
+        QVERIFY(store);
+        QCOMPARE(store->packageName(idBreak), name);
+        for (const SqlRows &row : {store->cartPackage(idBreak), store->invoicePackage(idBreak)}) {
+            QVERIFY(row.ok);
+            QCOMPARE(row.text(QStringLiteral("namapaket")), name);
+            QCOMPARE(row.text(QStringLiteral("harga")), price);
+        }
+        // The typed list the package screen shows holds the same package.
+        const BreakfastPackages all = store->allPackages();
+        QVERIFY(all.ok);
+        QCOMPARE(all.packages.size(), 3);
+        const bool listed = std::any_of(all.packages.cbegin(), all.packages.cend(), [&](const BreakfastPackage &p) {
+            return p.id == idBreak.trimmed() && p.name == name && p.price == price;
+        });
+        QCOMPARE(listed, !name.isEmpty());
     }
 };
 

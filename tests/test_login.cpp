@@ -1,6 +1,7 @@
 // Sign-in through the real login screen against the user table: the refusals and where they put
 // the cursor, who signs in as what, quotes and injection attempts, the Enter key's path through
-// the form, and the version check that hands over to the updater.
+// the form, and the version check that hands over to the updater; and the sign-in statements
+// on their own, without a window.
 #include "app/captions.h"
 #include "data/dialogs.h"
 #include "app/externalprograms.h"
@@ -8,6 +9,7 @@
 #include "app/vl_header.h"
 #include "data/programfolder.h"
 #include "lists/vl_dashboard.h"
+#include "signin/signinstore.h"
 #include "signin/vl_login.h"
 #include "support/screens.h"
 #include "support/testdb.h"
@@ -218,6 +220,64 @@ private slots:
             signInWith(w, QStringLiteral("admin@velmora.test"), QStringLiteral("admin123"));
             QVERIFY(signedIn(w));
         }
+    }
+
+    // The account comes back typed; the password is compared by the server's digest, so a
+    // different case, a quote or the stored digest itself finds no account.
+    void signInStoreAccounts_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("registered");
+        QTest::addColumn<QString>("firstName");   // "" when no account matches
+        QTest::addColumn<QString>("isAdmin");
+        QTest::newRow("admin") << "admin@velmora.test" << "admin123" << true << "Ayu" << "1";
+        QTest::newRow("clerk with a quote") << "o'neil@velmora.test" << "pa'ss" << true << "O'Neil" << "0";
+        QTest::newRow("wrong case of password") << "admin@velmora.test" << "ADMIN123" << true << "" << "";
+        QTest::newRow("the stored digest as password") << "admin@velmora.test" << "0192023a7bbd73250516f069df18b500"
+                                                       << true << "" << "";
+        QTest::newRow("injection in the address") << "admin@velmora.test' -- " << "x" << false << "" << "";
+        QTest::newRow("unknown address") << "nobody@velmora.test" << "admin123" << false << "" << "";
+    }
+    void signInStoreAccounts()
+    {
+        QFETCH(QString, email);
+        QFETCH(QString, password);
+        QFETCH(bool, registered);
+        QFETCH(QString, firstName);
+        QFETCH(QString, isAdmin);
+        addUser(QStringLiteral("o'neil@velmora.test"), QStringLiteral("pa'ss"), QStringLiteral("O'Neil"), QStringLiteral("0"));
+        QVERIFY(SignInStore::reconnect());
+        QCOMPARE(SignInStore::emailRegistered(email), registered);
+        const std::optional<SignInStore::User> user = SignInStore::signIn(email, password);
+        QCOMPARE(bool(user), !firstName.isEmpty());
+        if (user) {
+            QCOMPARE(user->firstName, firstName);
+            QCOMPARE(user->isAdmin, isAdmin);
+        }
+    }
+
+    // A version check that could not run is told apart from a version that is not listed: only
+    // the latter sends the desk to the updater.
+    void versionCheckThatCannotRun()
+    {
+        QVERIFY(SignInStore::reconnect());
+        QCOMPARE(SignInStore::schemaState(), SchemaLevel::State::Ready);
+        QCOMPARE(SignInStore::checkVersion(QStringLiteral("02")), SignInStore::Version::Listed);
+        QCOMPARE(SignInStore::checkVersion(QStringLiteral("03")), SignInStore::Version::NotListed);
+        QVERIFY(db->exec(QStringLiteral("DROP TABLE dekstopupdate")));
+        QCOMPARE(SignInStore::checkVersion(QStringLiteral("02")), SignInStore::Version::Unknown);
+
+        QFile updater(ProgramFolder::file(QStringLiteral("Update.exe")));
+        QVERIFY(updater.open(QIODevice::WriteOnly));
+        updater.write("#!/bin/sh\n");
+        updater.close();
+        Dialogs::Recorder dialogs;
+        ExternalProgramsRecorder programs;
+        Velmora w;
+        QCOMPARE(programs.started, QStringList{});
+        QVERIFY(!programs.ended);
+        QVERIFY(w.vlLogin->isVisibleTo(&w));
     }
 };
 

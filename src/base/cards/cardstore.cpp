@@ -1,6 +1,7 @@
 #include "cards/cardstore.h"
 #include "data/formatting.h"
 #include "lists/listqueries.h"
+#include "masterdata/breakfaststore.h"
 
 namespace CardStore {
 namespace {
@@ -42,11 +43,7 @@ SqlRows roomPage(QSqlDatabase db, const QString &bookingNo, const QString &filte
 
 QString packageName(QSqlDatabase db, const QString &idbreak)
 {
-    if (idbreak.trimmed().isEmpty())
-        return QString();
-    const SqlRows rows = Sql::select(db, QStringLiteral("SELECT namapaket FROM break_price WHERE idbreak = ?"),
-                                     {idbreak});
-    return rows.text(QStringLiteral("namapaket"));
+    return BreakfastStore(db).packageName(idbreak);
 }
 
 CardDoor doorOfCard(QSqlDatabase db, const QString &cardCode)

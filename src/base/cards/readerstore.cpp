@@ -1,4 +1,5 @@
 #include "cards/readerstore.h"
+#include "data/connection.h"
 #include "data/sql.h"
 
 namespace ReaderStore {
@@ -38,6 +39,21 @@ bool save(QSqlDatabase lookupDb, QSqlDatabase writeDb, const QString &workstatio
     if (!r.ok && error)
         *error = r.error;
     return r.ok;
+}
+
+bool reconnect() { return Connection::OpenConnection1(); }
+
+Stored lookUp(const QString &workstation)
+{
+    Connection::OpenConnection1();
+    Stored s = find(Connection::db1(), workstation);
+    s.connected = Connection::isOpen1();
+    return s;
+}
+
+bool save(const QString &workstation, const QString &port, QString *error)
+{
+    return save(Connection::db1(), Connection::db2(), workstation, port, error);
 }
 
 }

@@ -10,7 +10,18 @@ struct Stored {
     bool found = false;   // the workstation has a row
     QString port;
     QString error;
+    bool connected = false;   // the look-up connection was open (set by lookUp only)
 };
+
+// Re-opens the look-up connection the port is read on (telling the clerk when the database is out
+// of reach); false when it can not be opened.
+bool reconnect();
+
+// The port of a workstation, read on the look-up connection, re-opened first.
+Stored lookUp(const QString &workstation);
+
+// save() with the look-up on the look-up connection and the write on the connection for writes.
+bool save(const QString &workstation, const QString &port, QString *error = nullptr);
 
 // "SELECT * FROM tbl_reader where id = ? ORDER BY id ASC"
 Stored find(QSqlDatabase db, const QString &workstation);

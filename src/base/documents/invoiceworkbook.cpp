@@ -5,6 +5,7 @@
 #include "data/programfolder.h"
 #include "data/formatting.h"
 #include "data/sql.h"
+#include "masterdata/breakfaststore.h"
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
@@ -79,8 +80,7 @@ Data load(QSqlDatabase db, const QString &bookingNo)
         if (idbreak.toString() == QLatin1String("0")) {
             g.description = roomType;
         } else if (!idbreak.isNull()) {
-            const SqlRows package = Sql::select(db, QStringLiteral(
-                "SELECT * FROM break_price WHERE idbreak  = ? ORDER BY idbreak ASC"), {idbreak.toString()});
+            const SqlRows package = BreakfastStore(db).invoicePackage(idbreak.toString());
             if (!package.ok)
                 return failed(package);
             if (!package.isEmpty())

@@ -1,5 +1,13 @@
 #include "masterdata/breakfaststore.h"
+#include "data/connection.h"
 #include "data/textlimits.h"
+
+std::optional<BreakfastStore> BreakfastStore::open()
+{
+    if (!Connection::OpenConnection2())
+        return std::nullopt;
+    return BreakfastStore(Connection::db2());
+}
 
 SqlRows BreakfastStore::all() const
 {
@@ -22,6 +30,43 @@ SqlRows BreakfastStore::packageList() const
 SqlRows BreakfastStore::package(const QString &idBreak) const
 {
     return Sql::select(db, QStringLiteral("SELECT * FROM break_price where idbreak = ? ORDER BY idbreak ASC"),
+                       {idBreak});
+}
+
+namespace {
+BreakfastPackages typed(const SqlRows &rows)
+{
+    BreakfastPackages list;
+    list.ok = rows.ok;
+    list.error = rows.error;
+    for (int r = 0; r < rows.size(); ++r)
+        list.packages.append({rows.text(r, QStringLiteral("idbreak")), rows.text(r, QStringLiteral("namapaket")),
+                              rows.text(r, QStringLiteral("harga"))});
+    return list;
+}
+}
+
+BreakfastPackages BreakfastStore::allPackages() const { return typed(all()); }
+
+BreakfastPackages BreakfastStore::searchPackages(const QString &text) const { return typed(search(text)); }
+
+QString BreakfastStore::packageName(const QString &idBreak) const
+{
+    if (idBreak.trimmed().isEmpty())
+        return QString();
+    const SqlRows rows = Sql::select(db, QStringLiteral("SELECT namapaket FROM break_price WHERE idbreak = ?"),
+                                     {idBreak});
+    return rows.text(QStringLiteral("namapaket"));
+}
+
+SqlRows BreakfastStore::cartPackage(const QString &idBreak) const
+{
+    return Sql::select(db, QStringLiteral("SELECT * FROM break_price WHERE idbreak = ? "), {idBreak});
+}
+
+SqlRows BreakfastStore::invoicePackage(const QString &idBreak) const
+{
+    return Sql::select(db, QStringLiteral("SELECT * FROM break_price WHERE idbreak  = ? ORDER BY idbreak ASC"),
                        {idBreak});
 }
 

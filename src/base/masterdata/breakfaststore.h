@@ -2,11 +2,30 @@
 #include "data/sql.h"
 #include <QSqlDatabase>
 #include <QString>
+#include <optional>
 
-// The statements of the breakfast packages (break_price): list, search, add, change, delete.
+struct BreakfastPackage {
+    QString id;      // idbreak
+    QString name;    // namapaket
+    QString price;   // harga, as stored
+};
+
+// A list of packages as the package screen shows it.
+struct BreakfastPackages {
+    bool ok = false;
+    QString error;
+    QVector<BreakfastPackage> packages;
+};
+
+// The statements of the breakfast packages (break_price): list, search, add, change, delete, and
+// every read of a package by another part of the program (the card screen's room list, the cart,
+// the invoice), so the table is read in one place.
 class BreakfastStore {
 public:
     explicit BreakfastStore(QSqlDatabase db) : db(db) {}
+    // The package screen's store, on the connection for writes (re-opened first). Empty when the
+    // database can not be reached; the connection has told the clerk so already.
+    static std::optional<BreakfastStore> open();
 
     // Every package by idbreak.
     SqlRows all() const;
@@ -16,6 +35,17 @@ public:
     SqlRows packageList() const;
     // The package with the key (every column; empty when it does not exist).
     SqlRows package(const QString &idBreak) const;
+
+    // The same two lists, typed.
+    BreakfastPackages allPackages() const;
+    BreakfastPackages searchPackages(const QString &text) const;
+
+    // The name of a package; "" when idbreak is blank, names no package or can not be read.
+    QString packageName(const QString &idBreak) const;
+    // The package's row (idbreak, namapaket, harga) as the cart prices a line with it.
+    SqlRows cartPackage(const QString &idBreak) const;
+    // The same row as the invoice reads it to name a room group.
+    SqlRows invoicePackage(const QString &idBreak) const;
 
     // What the clerk is told when the name can not be stored as typed (too long for its column, or
     // holding a NUL character); "" when it can.

@@ -1,5 +1,6 @@
 #include "masterdata/customerstore.h"
 #include "data/clock.h"
+#include "data/connection.h"
 #include "data/formatting.h"
 #include "data/textlimits.h"
 
@@ -135,4 +136,26 @@ QString CustomerStore::textRefusal(const NewGuest &guest) const
 SqlRows CustomerStore::byNumber(const QString &number) const
 {
     return Sql::select(db, kByNumber, {number});
+}
+
+RegisteredGuest CustomerStore::guest(const QString &number) const
+{
+    const SqlRows rows = byNumber(number);
+    RegisteredGuest g;
+    g.ok = rows.ok;
+    g.error = rows.error;
+    g.found = rows.ok && !rows.isEmpty();
+    if (g.found) {
+        g.id = rows.text(QStringLiteral("customerid"));
+        g.name = rows.text(QStringLiteral("firstname"));
+        g.phone = rows.text(QStringLiteral("cust_phone"));
+    }
+    return g;
+}
+
+std::optional<CustomerStore> CustomerStore::open()
+{
+    if (!Connection::OpenConnection2())
+        return std::nullopt;
+    return CustomerStore(Connection::db2());
 }

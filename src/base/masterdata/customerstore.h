@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <optional>
 
 // A guest as the registration screen collects it.
 struct NewGuest {
@@ -14,10 +15,23 @@ struct NewGuest {
     QString phone;
 };
 
+// A stored guest as the stay screen takes it over after registration.
+struct RegisteredGuest {
+    bool ok = false;      // the look-up ran
+    bool found = false;
+    QString error;
+    QString id;           // customerid
+    QString name;         // firstname: title and first name
+    QString phone;        // cust_phone
+};
+
 // The statements of guest registration: guest numbers, the mobile-number check, the new row.
 class CustomerStore {
 public:
     explicit CustomerStore(QSqlDatabase db) : db(db) {}
+    // The registration screen's store, on the connection for writes (re-opened first). Empty when
+    // the database can not be reached; the connection has told the clerk so already.
+    static std::optional<CustomerStore> open();
 
     // The number after the largest one in use: its last four digits plus one, four digits with
     // leading zeros ("" gives "0001", "0041" gives "0042", "9999" gives "0000").
@@ -41,6 +55,8 @@ public:
     QString insert(const NewGuest &guest, const QDate &signupDate, QString *error = nullptr) const;
     // The stored guest of a guest number (customerid, firstname, cust_phone ...).
     SqlRows byNumber(const QString &number) const;
+    // The same guest, typed.
+    RegisteredGuest guest(const QString &number) const;
 
 private:
     QSqlDatabase db;

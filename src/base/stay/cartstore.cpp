@@ -1,6 +1,7 @@
 #include "stay/cartstore.h"
 #include "data/formatting.h"
 #include "lists/listqueries.h"
+#include "masterdata/breakfaststore.h"
 #include "data/status.h"
 
 namespace {
@@ -411,12 +412,7 @@ CartPage CartStore::page(const QString &bookNo, const QString &search, int pageN
         row.totalPrice = rows.text(i, QStringLiteral("total_price"));
         row.checkout = DateText::parseDb(rows.value(i, QStringLiteral("checkout")));
         const QString idBreak = rows.text(i, QStringLiteral("idbreak"));
-        if (!idBreak.trimmed().isEmpty()) {
-            const SqlRows package = Sql::select(db, QStringLiteral("SELECT namapaket FROM break_price WHERE idbreak = ?"),
-                                                {idBreak});
-            if (!package.isEmpty())
-                row.packageName = package.text(QStringLiteral("namapaket"));
-        }
+        row.packageName = BreakfastStore(db).packageName(idBreak);
         page.rows.append(row);
     }
     page.ok = true;
@@ -432,7 +428,7 @@ SqlRows CartStore::lineWithType(qint64 key)
 
 SqlRows CartStore::breakfast(const QString &idBreak)
 {
-    return Sql::select(db, QStringLiteral("SELECT * FROM break_price WHERE idbreak = ? "), {idBreak});
+    return BreakfastStore(db).cartPackage(idBreak);
 }
 
 double CartStore::sum(const QString &bookNo, bool *empty, bool *ok)

@@ -1,7 +1,7 @@
 #include "app/messagelog.h"
 #include "app/style.h"
+#include "app/singleinstance.h"
 #include "app/velmora.h"
-#include "data/connection.h"
 #include <QApplication>
 
 int main(int argc, char *argv[])
@@ -10,9 +10,8 @@ int main(int argc, char *argv[])
     MessageLog::install();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
-    Connection::setSingleInstanceGuardEnabled(true);
     // A second copy ends here, silently, before any window is made.
-    Connection::EnsureSingleInstance();
+    enforceSingleInstance();
     Style::apply(app);
     Velmora w;
     w.showMaximized();

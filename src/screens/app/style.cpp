@@ -1,6 +1,8 @@
 #include "app/style.h"
 #include <QApplication>
 #include <QFont>
+#include <QPalette>
+#include <QPushButton>
 #include <QStyleFactory>
 
 namespace Style {
@@ -63,4 +65,21 @@ QCalendarWidget QTableView { border: none; border-radius: 0px; }
 QCalendarWidget QHeaderView::section { padding: 0px; }
 )"));
 }
+}
+
+void Style::paintReaderStatus(QPushButton *button, EncoderLink::Status status)
+{
+    const QColor back = EncoderLink::colour(status);
+    const QColor text = status == EncoderLink::Status::Detected ? QColor(Qt::black) : QColor(Qt::white);
+    const QString sheet = QStringLiteral(
+        "QPushButton { background: %1; color: %2; border: 1px solid %3; }"
+        "QPushButton:hover { background: %4; }"
+        "QPushButton:pressed { background: %3; }")
+        .arg(back.name(), text.name(), back.darker(130).name(), back.lighter(130).name());
+    button->setText(EncoderLink::caption(status));
+    QPalette p = button->palette();
+    p.setColor(QPalette::Button, back);
+    p.setColor(QPalette::ButtonText, text);
+    button->setPalette(p);
+    button->setStyleSheet(sheet);
 }

@@ -37,11 +37,45 @@ Velmora::Velmora(QWidget *parent) : QMainWindow(parent)
     vlBooking = new VL_Booking(this, workArea);
     vlStatusRoom = new VL_StatusRoom(this, workArea);
     vlPrint = new VL_Print(this, workArea);
+    connectCardReader();
+    // Made once at start-up: the encoder link is set up here and stays for the whole run.
+    vlPrint->ConfigureSerialPort();
     vlAdd = new VL_Add(this, workArea);
     vlCustomer = new VL_Customer(this, workArea);
+    connectHandOvers();
 
     Form_Load();
 }
+
+void Velmora::connectCardReader()
+{
+    connect(vlPrint, &VL_Print::readerStatusShown, vlLogin, &VL_Login::showReaderStatus);
+    connect(vlPrint, &VL_Print::readerConfigured, vlLogin, &VL_Login::closeReaderPanel);
+    connect(vlLogin, &VL_Login::readerSetupWanted, vlPrint, &VL_Print::ConfigureSerialPort);
+}
+
+void Velmora::connectHandOvers()
+{
+    // A booking number from a list opens the stay screen on it.
+    connect(vlDashboard, &VL_Dashboard::checkinOpened, vlBooking, &VL_Booking::openCheckin);
+    connect(vlBookingList, &VL_BookingList::bookingOpened, vlBooking, &VL_Booking::openBooking);
+    connect(vlBookingList, &VL_BookingList::newBookingWanted, vlBooking, &VL_Booking::startBooking);
+    // Guest registration, opened from the stay screen and handing the new guest back.
+    connect(vlBooking, &VL_Booking::newGuestWanted, vlCustomer, &VL_Customer::startRegistration);
+    connect(vlCustomer, &VL_Customer::guestRegistered, vlBooking, &VL_Booking::takeRegisteredGuest);
+    connect(vlCustomer, &VL_Customer::registrationClosed, vlBooking, &VL_Booking::resumeAfterRegistration);
+    // The room board, opened from the stay screen to pick a room of a type.
+    connect(vlBooking, &VL_Booking::roomPickWanted, vlStatusRoom, &VL_StatusRoom::startPick);
+    connect(vlStatusRoom, &VL_StatusRoom::roomPicked, vlBooking, &VL_Booking::takePickedRoom);
+    connect(vlStatusRoom, &VL_StatusRoom::pickClosed, vlBooking, &VL_Booking::returnFromBoard);
+    connect(vlStatusRoom, &VL_StatusRoom::serviceFocusWanted, vlBooking, &VL_Booking::focusService);
+    // A stay just checked in goes on to its registration cards and invoice.
+    connect(vlBooking, &VL_Booking::registrationCardWanted, vlPrint, &VL_Print::showStay);
+}
+
+QString Velmora::workstationName() const { return vlLogin ? vlLogin->L_IP->text() : QString(); }
+
+QWidget *Velmora::stayScreen() const { return vlBooking; }
 
 Velmora::~Velmora() = default;
 

@@ -54,10 +54,22 @@ public:
     // Shows one working screen below the bar and hides every other one (bar kept).
     void bringToFront(QWidget *screen);
 
+    // The name this workstation is known by (the login screen's L_IP): the key of its card reader
+    // port.
+    QString workstationName() const;
+    // The stay screen, for a screen that handed over to it and asks whether it is still shown.
+    QWidget *stayScreen() const;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Where one screen fills another: the sending screen emits what it picked, the receiving
+    // screen's slot writes its own controls. Every such hand-over is wired here.
+    void connectHandOvers();
+    // The card screen holds the encoder link, the login screen shows its status.
+    void connectCardReader();
+
     QWidget *workArea = nullptr;
 };

@@ -1,9 +1,9 @@
 #include "cards/vl_print.h"
 #include "app/velmora.h"
+#include "app/style.h"
 #include "app/vl_header.h"
-#include "cards/cardstore.h"
 #include "cards/readerstore.h"
-#include "data/connection.h"
+#include "cards/registrationcardstore.h"
 #include "data/clock.h"
 #include "data/dialogs.h"
 #include "data/formatting.h"
@@ -11,8 +11,6 @@
 #include "lists/listqueries.h"
 #include "data/programfolder.h"
 #include "data/status.h"
-#include "documents/invoiceworkbook.h"
-#include "signin/vl_login.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -57,8 +55,8 @@ VL_Print::VL_Print(Velmora *mainWindow, QWidget *parent)
     buildControls();
     if (mw && mw->vlHeader)
         connect(mw->vlHeader->L_StatusReader, &QPushButton::clicked, this, &VL_Print::ConfigureSerialPort);
-    // Made once at start-up: the encoder link is set up here and stays for the whole run.
-    ConfigureSerialPort();
+    // The encoder link is set up once at start-up and stays for the whole run; the main window
+    // does it right after making this screen, once the login screen hears of its status.
 }
 
 QWidget *VL_Print::buildDetails()
@@ -276,12 +274,11 @@ void VL_Print::buildControls()
 
 void VL_Print::Cari_Port()
 {
-    const QString workstation = (mw && mw->vlLogin) ? mw->vlLogin->L_IP->text() : QString();
-    Connection::OpenConnection1();
-    const ReaderStore::Stored stored = ReaderStore::find(Connection::db1(), workstation);
+    const QString workstation = mw ? mw->workstationName() : QString();
+    const ReaderStore::Stored stored = ReaderStore::lookUp(workstation);
     // A look-up that could not run tries port 1 like a workstation without a row; an unreachable
     // server was already reported by the connection itself.
-    if (!stored.ok && Connection::isOpen1())
+    if (!stored.ok && stored.connected)
         Dialogs::critical(QStringLiteral("The card reader port of this workstation could not be read.\n") + stored.error);
     L_ComPort->setText(stored.found ? stored.port : QStringLiteral("1"));
 }
@@ -291,34 +288,16 @@ void VL_Print::ConfigureSerialPort()
     Cari_Port();
     showReaderStatus(link->configure(L_ComPort->text()));
     // The login's port panel is left (setting button back, panel hidden, sign-in usable again).
-    if (mw && mw->vlLogin)
-        mw->vlLogin->closeReaderPanel();
+    emit readerConfigured();
 }
 
 void VL_Print::showReaderStatus(EncoderLink::Status s)
 {
     status = s;
-    const QColor back = EncoderLink::colour(s);
-    const QColor text = s == EncoderLink::Status::Detected ? QColor(Qt::black) : QColor(Qt::white);
-    const QString sheet = QStringLiteral(
-        "QPushButton { background: %1; color: %2; border: 1px solid %3; }"
-        "QPushButton:hover { background: %4; }"
-        "QPushButton:pressed { background: %3; }")
-        .arg(back.name(), text.name(), back.darker(130).name(), back.lighter(130).name());
-    QList<QPushButton *> buttons;
-    if (mw && mw->vlLogin)
-        buttons << mw->vlLogin->L_StatusReader;
+    emit readerStatusShown(s);
     // The navigation bar shows a copy of the login screen's status.
     if (mw && mw->vlHeader)
-        buttons << mw->vlHeader->L_StatusReader;
-    for (QPushButton *b : buttons) {
-        b->setText(EncoderLink::caption(s));
-        QPalette p = b->palette();
-        p.setColor(QPalette::Button, back);
-        p.setColor(QPalette::ButtonText, text);
-        b->setPalette(p);
-        b->setStyleSheet(sheet);
-    }
+        Style::paintReaderStatus(mw->vlHeader->L_StatusReader, s);
 }
 
 void VL_Print::B_Search_Click()
@@ -423,6 +402,28 @@ void VL_Print::Kosong()
     T_CdCard->clear();
 }
 
+void VL_Print::showStay(const QString &bookingNo, const QString &name, const QString &checkin,
+                        const QString &checkout, const QString &total)
+{
+    setGeometry(0, mw->headerHeight(), mw->scaleWidth(), height());
+    show();
+    raise();
+    Kosong();
+    L_Book->setText(bookingNo);
+    L_Name->setText(name);
+    L_Checkin->setText(checkin);
+    L_Checkout->setText(checkout);
+    L_Total->setText(total);
+    L_Judul->setText(QStringLiteral("Registration Card Room and Export Invoice"));
+    Panggil_Room();
+    B_Cetak->show();
+    B_Search->show();
+    B_Card->hide();
+    B_Delete->hide();
+    FR_Details->show();
+    Fr_RoomCheckin->show();
+}
+
 void VL_Print::setupRoomGrid()
 {
     QVector<GridColumn> columns;
@@ -442,21 +443,22 @@ void VL_Print::Panggil_Room()
         PageSize = 6;
     if (PageNo < 1)
         PageNo = 1;
-    if (!Connection::OpenConnection2())
+    if (!RegistrationCardStore::openWrites())
         return;
-    QSqlDatabase db = Connection::db2();
     const QString bookingNo = L_Book->text();
     const QString filter = T_Cari->text();
-    const qint64 total = CardStore::countRooms(db, bookingNo, filter);
+    const RegistrationCardStore::RoomCount count = RegistrationCardStore::countRooms(bookingNo, filter);
+    const qint64 total = count.total;
     if (total < 0) {
-        Dialogs::critical(QStringLiteral("The rooms of the stay could not be loaded: ") + Sql::lastError().text().trimmed());
+        Dialogs::critical(QStringLiteral("The rooms of the stay could not be loaded: ") + count.error);
         return;
     }
     PageCount = total < 1 ? 1 : Paging::pageCount(total, PageSize);
     PageNo = Paging::clampPage(PageNo, PageCount);
-    const SqlRows rows = CardStore::roomPage(db, bookingNo, filter, PageNo, PageSize);
-    if (!rows.ok) {
-        Dialogs::critical(QStringLiteral("The rooms of the stay could not be loaded: ") + rows.error);
+    const RegistrationCardStore::RoomPage loaded = RegistrationCardStore::roomPage(bookingNo, filter, PageNo, PageSize);
+    const QVector<RegistrationCardStore::Room> &rows = loaded.rooms;
+    if (!loaded.ok) {
+        Dialogs::critical(QStringLiteral("The rooms of the stay could not be loaded: ") + loaded.error);
         return;
     }
     Db_Room->clearContents();
@@ -468,18 +470,15 @@ void VL_Print::Panggil_Room()
         setupRoomGrid();
         QVector<GridRow> page;
         for (int n = 0; n < rows.size(); ++n) {
-            QString description = rows.text(n, QStringLiteral("roomtype"));
-            const QString package = CardStore::packageName(db, rows.text(n, QStringLiteral("idbreak")));
-            if (!package.isEmpty())
-                description += QStringLiteral(" - ") + package;
+            const RegistrationCardStore::Room &room = rows.at(n);
             const QStringList cells = {
                 QString::number(n + 1),
-                description,
-                rows.text(n, QStringLiteral("room_no")),
-                rows.text(n, QStringLiteral("nuofpeople")),
-                rows.text(n, QStringLiteral("Child")),
-                FormatCurrencyIDR(rows.text(n, QStringLiteral("total_price")).toDouble()),
-                rows.text(n, QStringLiteral("booktempid")),
+                room.description,
+                room.roomNo,
+                room.adults,
+                room.children,
+                FormatCurrencyIDR(room.totalPrice),
+                room.key,
             };
             page.append({cells, twips(500)});
         }
@@ -531,11 +530,11 @@ void VL_Print::T_CdCard_Change()
         B_Delete->hide();
         return;
     }
-    if (!Connection::isOpen1() && !Connection::OpenConnection1())
+    if (!RegistrationCardStore::lookupsOpen() && !RegistrationCardStore::openLookups())
         return;
-    const CardStore::CardDoor door = CardStore::doorOfCard(Connection::db1(), code);
+    const RegistrationCardStore::Door door = RegistrationCardStore::doorOfCard(code);
     if (!door.ok) {
-        Dialogs::critical(QStringLiteral("The card could not be looked up: ") + Sql::lastError().text().trimmed());
+        Dialogs::critical(QStringLiteral("The card could not be looked up: ") + door.error);
         return;
     }
     if (!door.found) {
@@ -548,7 +547,7 @@ void VL_Print::T_CdCard_Change()
 
 void VL_Print::Db_Room_DblClick()
 {
-    if (!Connection::OpenConnection1())
+    if (!RegistrationCardStore::openLookups())
         return;
     const int row = Db_Room->currentRow();
     QTableWidgetItem *description = row >= 0 ? Db_Room->item(row, 1) : nullptr;
@@ -563,10 +562,10 @@ void VL_Print::Db_Room_DblClick()
     }
     QTableWidgetItem *roomNo = Db_Room->item(row, 2);
     T_NoR->setText(roomNo ? roomNo->text() : QString());
-    const CardStore::LockTemplate lock = CardStore::lockTemplate(Connection::db1(), T_NoR->text());
+    const RegistrationCardStore::Lock lock = RegistrationCardStore::lockForChoice(T_NoR->text());
     if (!lock.ok) {
         Dialogs::critical(QStringLiteral("The lock of room ") + T_NoR->text()
-                          + QStringLiteral(" could not be looked up: ") + Sql::lastError().text().trimmed());
+                          + QStringLiteral(" could not be looked up: ") + lock.error);
         return;
     }
     if (!lock.found || T_CdCard->text().isEmpty()) {
@@ -581,10 +580,10 @@ void VL_Print::Db_Room_DblClick()
 
 void VL_Print::Cari_DataRoom()
 {
-    Connection::OpenConnection2();
-    if (!Connection::isOpen1())
+    RegistrationCardStore::openWrites();
+    if (!RegistrationCardStore::lookupsOpen())
         return;
-    const QDateTime checkout = CardStore::roomCheckout(Connection::db1(), L_Book->text(), T_NoR->text());
+    const QDateTime checkout = RegistrationCardStore::roomCheckout(L_Book->text(), T_NoR->text());
     if (checkout.isValid())
         L_Checkout->setText(DateText::gridDateTime(checkout));
 }
@@ -617,21 +616,20 @@ QString VL_Print::payloadRefusal() const
 
 void VL_Print::B_Card_Click()
 {
-    Connection::OpenConnection2();
+    RegistrationCardStore::openWrites();
     if (T_NoR->text().isEmpty()) {
         Dialogs::info(QStringLiteral("Room can't be Empty"));
         return;
     }
     BuildCardPayload();
     letScreenCatchUp();
-    if (!Connection::isOpen2())
+    if (!RegistrationCardStore::writesOpen())
         return;
-    QSqlDatabase db = Connection::db2();
     const QString room = T_NoR->text();
-    const CardStore::LockTemplate lock = CardStore::lockTemplate(db, room);
+    const RegistrationCardStore::Lock lock = RegistrationCardStore::lockForWrite(room);
     if (!lock.ok) {
         Dialogs::critical(QStringLiteral("The lock of room ") + room + QStringLiteral(" could not be looked up: ")
-                          + Sql::lastError().text().trimmed());
+                          + lock.error);
         return;
     }
     if (!lock.found) {
@@ -646,27 +644,27 @@ void VL_Print::B_Card_Click()
         return;
     }
     SendCardWrite();
-    if (!CardStore::storeCardCode(db, room, T_CdCard->text()))
+    QString error;
+    if (!RegistrationCardStore::storeCardCode(room, T_CdCard->text(), &error))
         Dialogs::critical(QStringLiteral("The card was sent to the encoder, but its code could not be stored for room ")
-                          + room + QStringLiteral(": ") + Sql::lastError().text().trimmed());
+                          + room + QStringLiteral(": ") + error);
     letScreenCatchUp();
 }
 
 void VL_Print::B_Delete_Click()
 {
-    Connection::OpenConnection2();
+    RegistrationCardStore::openWrites();
     if (T_NoR->text().isEmpty()) {
         Dialogs::info(QStringLiteral("Room can't be Empty"));
         return;
     }
-    if (!Connection::isOpen2())
+    if (!RegistrationCardStore::writesOpen())
         return;
-    QSqlDatabase db = Connection::db2();
     const QString room = T_NoR->text();
-    const CardStore::LockTemplate lock = CardStore::lockTemplate(db, room);
+    const RegistrationCardStore::Lock lock = RegistrationCardStore::lockForWrite(room);
     if (!lock.ok) {
         Dialogs::critical(QStringLiteral("The lock of room ") + room + QStringLiteral(" could not be looked up: ")
-                          + Sql::lastError().text().trimmed());
+                          + lock.error);
         return;
     }
     if (!lock.found) {
@@ -674,9 +672,10 @@ void VL_Print::B_Delete_Click()
         return;
     }
     SendCardErase();
-    if (!CardStore::storeCardCode(db, room, QString()))
+    QString error;
+    if (!RegistrationCardStore::storeCardCode(room, QString(), &error))
         Dialogs::critical(QStringLiteral("The card was erased, but the room's card could not be cleared for room ")
-                          + room + QStringLiteral(": ") + Sql::lastError().text().trimmed());
+                          + room + QStringLiteral(": ") + error);
     letScreenCatchUp();
 }
 
@@ -684,10 +683,8 @@ void VL_Print::B_Cetak_Click() { ExportInvoiceWorkbook(); }
 
 void VL_Print::ExportInvoiceWorkbook()
 {
-    if (!Connection::OpenConnection2())
-        return;
     const QString frontDesk = (mw && mw->vlHeader) ? mw->vlHeader->L_Nama->text() : QString();
-    InvoiceWorkbook::exportAndOpen(Connection::db2(), InvoiceWorkbook::forStay(L_Book->text(), frontDesk));
+    RegistrationCardStore::exportInvoice(L_Book->text(), frontDesk);
 }
 
 void VL_Print::B_Close_Click()

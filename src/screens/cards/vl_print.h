@@ -62,6 +62,10 @@ public:
 
     // Empties the stay's labels and the card fields.
     void Kosong();
+    // Taken over from the stay screen after a check-in: this screen shown below the bar with the
+    // stay's labels, its rooms listed, and reading the card and the invoice offered.
+    void showStay(const QString &bookingNo, const QString &name, const QString &checkin, const QString &checkout,
+                  const QString &total);
     // Loads the page PageNo of the stay's rooms (filtered by T_Cari).
     void Panggil_Room();
     void NextPage();
@@ -116,6 +120,12 @@ public:
 
     EncoderLink *encoder() const { return link; }
     EncoderLink::Status readerStatus() const { return status; }
+
+signals:
+    // The encoder's status as just found (the login screen shows it on its status button).
+    void readerStatusShown(EncoderLink::Status status);
+    // The encoder link was set up again: the login's port panel is done with.
+    void readerConfigured();
 
 private:
     void buildControls();

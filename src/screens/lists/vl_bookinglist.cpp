@@ -7,7 +7,6 @@
 #include "data/formatting.h"
 #include "common/pagedlist.h"
 #include "lists/stayliststore.h"
-#include "stay/vl_booking.h"
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QVBoxLayout>
@@ -192,8 +191,7 @@ void VL_BookingList::Panggil_CariCheckin() { list->Panggil_CariCheckin(); }
 void VL_BookingList::B_AddCust_Click()
 {
     mw->vlHeader->setEnabled(false);
-    mw->bringToFront(mw->vlBooking);
-    mw->vlBooking->Run_Booked();
+    emit newBookingWanted();
 }
 
 void VL_BookingList::Db_Checkin_DblClick()
@@ -203,11 +201,7 @@ void VL_BookingList::Db_Checkin_DblClick()
         Dialogs::info(QStringLiteral("Not Data Selection"), QStringLiteral("Velmora"));
         return;
     }
-    VL_Booking *stay = mw->vlBooking;
-    mw->bringToFront(stay);
-    stay->Run_Kosong();
-    stay->L_BookNo->setText(bookingNumber);
-    stay->Run_BookingList();
+    emit bookingOpened(bookingNumber);
     // When the reservation could not be loaded the stay screen has already handed over to the
     // dashboard with the bar enabled; that state is left as it is.
     if (mw->isMode(Caption::BookedCheckIn)) {

@@ -43,6 +43,11 @@ public:
     void Db_Checkin_DblClick();
     void B_Close_Click();
 
+signals:
+    // To the stay screen (the main window connects them): a reservation to check in, or a new one.
+    void bookingOpened(const QString &bookingNo);
+    void newBookingWanted();
+
 private:
     void buildLayout();
 };

@@ -7,7 +7,6 @@
 #include "data/formatting.h"
 #include "common/pagedlist.h"
 #include "lists/stayliststore.h"
-#include "stay/vl_booking.h"
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QFontMetrics>
@@ -202,13 +201,9 @@ void VL_Dashboard::Db_Checkin_DblClick()
         Dialogs::info(QStringLiteral("Not Data Selection"), QStringLiteral("Velmora"));
         return;
     }
-    VL_Booking *stay = mw->vlBooking;
-    mw->bringToFront(stay);
-    stay->Run_Kosong();
-    stay->L_BookNo->setText(bookingNo);
-    stay->Run_CheckinList();
+    emit checkinOpened(bookingNo);
     // A stay that could not be loaded has already handed the desk back to the dashboard.
-    if (!stay->isVisibleTo(mw))
+    if (!mw->stayScreen()->isVisibleTo(mw))
         return;
     mw->vlHeader->setEnabled(false);
     mw->setMode(Caption::ViewCheckin);

@@ -44,6 +44,10 @@ public:
     // Opens the stay of the grid's current row on the stay screen ("View Checkin").
     void Db_Checkin_DblClick();
 
+signals:
+    // A checked-in stay to be viewed on the stay screen (the main window connects it).
+    void checkinOpened(const QString &bookingNo);
+
 private:
     void count(QLabel *counter, const StayCount &statement);
     QWidget *counterCard(QLabel *&figure, const char *name, const QString &caption, const char *icon);

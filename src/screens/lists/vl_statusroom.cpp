@@ -7,7 +7,6 @@
 #include "data/sql.h"
 #include "data/status.h"
 #include "stay/dropdown.h"
-#include "stay/vl_booking.h"
 #include "stay/roomtypes.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -450,11 +449,7 @@ void VL_StatusRoom::lvwData_DblClick()
             Dialogs::info(QStringLiteral("Sorry, the Selected Room is not Ready to use"));
             return;
         }
-        VL_Booking *stay = mw->vlBooking;
-        mw->bringToFront(stay);
-        stay->T_NoR->setOnly(room.roomNo, room.roomAssignId);
-        stay->L_RoomAssignId->setText(room.roomAssignId);
-        stay->Cari_Kapasitas();
+        emit roomPicked(room.roomNo, room.roomAssignId);
         endPick();
         return;
     }
@@ -520,7 +515,7 @@ void VL_StatusRoom::endPick()
     mw->setWindowTitle(workflow);
     const QString mode = Caption::modeOf(workflow);
     if (mode != Caption::MoveRooms && mode != Caption::ExtendRooms)
-        mw->vlBooking->T_Service->setFocus();
+        emit serviceFocusWanted();
 }
 
 void VL_StatusRoom::B_Close_Click()
@@ -529,6 +524,21 @@ void VL_StatusRoom::B_Close_Click()
         returnToDashboard();
         return;
     }
-    mw->bringToFront(mw->vlBooking);
+    emit pickClosed();
     endPick();
+}
+
+void VL_StatusRoom::startPick(const QString &roomType, const QString &roomId)
+{
+    mw->bringToFront(this);
+    ConfigureListViewGrid();
+    clearChoice();
+    // Only rooms of the type chosen there can be picked; the board shows them and nothing else,
+    // read once (not every room first and then the type's).
+    T_TypeR->setOnly(roomType, roomId);
+    T_TypeR->setEnabled(false);
+    L_RoomId->setText(roomId);
+    T_TypeR_Click();
+    Hitung_Room();
+    Fr_Change->hide();
 }

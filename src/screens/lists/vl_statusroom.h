@@ -75,6 +75,18 @@ public:
     // The status the detail panel shows for the room in L_Id ("" before a double-click).
     QString shownStatus() const { return shown; }
 
+    // From the stay screen: the board shown to pick a room of this type (the main window connects
+    // it).
+    void startPick(const QString &roomType, const QString &roomId);
+
+signals:
+    // A ready room was picked for the stay screen.
+    void roomPicked(const QString &roomNo, const QString &roomAssignId);
+    // The pick was closed without a room: the stay screen comes back.
+    void pickClosed();
+    // The pick ended on a workflow whose next input is the stay screen's service.
+    void serviceFocusWanted();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

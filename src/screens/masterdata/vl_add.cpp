@@ -1,7 +1,6 @@
 #include "masterdata/vl_add.h"
 #include "app/velmora.h"
 #include "app/vl_header.h"
-#include "data/connection.h"
 #include "data/dialogs.h"
 #include "data/status.h"
 #include "masterdata/breakfaststore.h"
@@ -200,22 +199,22 @@ void VL_Add::Aktif_Tetap()
     h->setSectionResizeMode(ColName, QHeaderView::Stretch);
 }
 
-void VL_Add::fill(const SqlRows &rows, const QString &what)
+void VL_Add::fill(const BreakfastPackages &rows, const QString &what)
 {
     if (!rows.ok) {
         Dialogs::critical(what + QStringLiteral(" could not be read: ") + rows.error);
         return;
     }
     Aktif_Tetap();
-    if (rows.isEmpty()) {
+    if (rows.packages.isEmpty()) {
         // Headings and one empty row.
         Db_Checkin->setRowCount(1);
         return;
     }
-    Db_Checkin->setRowCount(rows.size());
-    for (int r = 0; r < rows.size(); ++r) {
-        const QStringList cells = {QString::number(r + 1), rows.text(r, QStringLiteral("idbreak")),
-                                   rows.text(r, QStringLiteral("namapaket")), rows.text(r, QStringLiteral("harga"))};
+    Db_Checkin->setRowCount(int(rows.packages.size()));
+    for (int r = 0; r < rows.packages.size(); ++r) {
+        const BreakfastPackage &p = rows.packages.at(r);
+        const QStringList cells = {QString::number(r + 1), p.id, p.name, p.price};
         for (int c = 0; c < ColumnCount; ++c) {
             auto *item = new QTableWidgetItem(cells[c]);
             item->setTextAlignment(Qt::AlignCenter);
@@ -226,16 +225,18 @@ void VL_Add::fill(const SqlRows &rows, const QString &what)
 
 void VL_Add::Panggil_Break()
 {
-    if (!Connection::OpenConnection2())
+    const std::optional<BreakfastStore> store = BreakfastStore::open();
+    if (!store)
         return;
-    fill(BreakfastStore(Connection::db2()).all(), QStringLiteral("The breakfast packages"));
+    fill(store->allPackages(), QStringLiteral("The breakfast packages"));
 }
 
 void VL_Add::Cari_Break()
 {
-    if (!Connection::OpenConnection2())
+    const std::optional<BreakfastStore> store = BreakfastStore::open();
+    if (!store)
         return;
-    fill(BreakfastStore(Connection::db2()).search(T_Cari->text()), QStringLiteral("The breakfast packages"));
+    fill(store->searchPackages(T_Cari->text()), QStringLiteral("The breakfast packages"));
 }
 
 void VL_Add::Db_Checkin_DblClick()
@@ -257,8 +258,10 @@ void VL_Add::Db_Checkin_DblClick()
 
 void VL_Add::B_AddRoom_Click()
 {
-    if (!Connection::OpenConnection2())
+    const std::optional<BreakfastStore> opened = BreakfastStore::open();
+    if (!opened)
         return;
+    const BreakfastStore &store = *opened;
     // A name of blanks only would show as an empty line in every list.
     if (T_Name->text().trimmed().isEmpty()) {
         Dialogs::critical(QStringLiteral("Pack Name Can't be Empty"));
@@ -270,7 +273,6 @@ void VL_Add::B_AddRoom_Click()
         T_Price->setFocus();
         return;
     }
-    BreakfastStore store(Connection::db2());
     const QString refused = store.textRefusal(T_Name->text(), T_Price->text());
     if (!refused.isEmpty()) {
         Dialogs::critical(refused);
@@ -278,7 +280,7 @@ void VL_Add::B_AddRoom_Click()
         return;
     }
     if (!L_Id->text().isEmpty()) {
-        const Sql::Result r = store.update(L_Id->text(), T_Name->text(), T_Price->text());
+        const auto r = store.update(L_Id->text(), T_Name->text(), T_Price->text());
         if (!r.ok) {
             Dialogs::critical(QStringLiteral("The breakfast package could not be saved: ") + r.error);
             return;
@@ -292,7 +294,7 @@ void VL_Add::B_AddRoom_Click()
         }
         Dialogs::info(QStringLiteral("Breakfast Sucess Update"));
     } else {
-        const Sql::Result r = store.add(T_Name->text(), T_Price->text());
+        const auto r = store.add(T_Name->text(), T_Price->text());
         if (!r.ok) {
             Dialogs::critical(QStringLiteral("The breakfast package could not be saved: ") + r.error);
             return;
@@ -304,7 +306,8 @@ void VL_Add::B_AddRoom_Click()
 
 void VL_Add::B_Hapus_Click()
 {
-    if (!Connection::OpenConnection2())
+    const std::optional<BreakfastStore> store = BreakfastStore::open();
+    if (!store)
         return;
     if (!Dialogs::question(QStringLiteral("Are you sure Delete Breakfast :  ") + T_Name->text() + QStringLiteral(" ?"))) {
         T_Name->setFocus();
@@ -312,7 +315,7 @@ void VL_Add::B_Hapus_Click()
     }
     qint64 lines = 0;
     QString error;
-    switch (BreakfastStore(Connection::db2()).remove(L_Id->text(), &lines, &error)) {
+    switch (store->remove(L_Id->text(), &lines, &error)) {
     case BreakfastStore::Removal::Deleted:
         Dialogs::info(QStringLiteral("Breakkfast Sucess Delete"));
         reopen();

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-class SqlRows;
+struct BreakfastPackages;
 
 // The breakfast packages the stay screen offers with a room: listed, searched, added, renamed,
 // re-priced and deleted. Every save or delete opens the screen afresh.
@@ -41,7 +41,7 @@ protected:
 
 private:
     void buildLayout();
-    void fill(const SqlRows &rows, const QString &what);
+    void fill(const BreakfastPackages &rows, const QString &what);
     // Opens the screen afresh, as the navigation bar does.
     void reopen();
 };

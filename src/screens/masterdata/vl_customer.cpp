@@ -5,10 +5,8 @@
 #include "data/sql.h"
 #include "app/velmora.h"
 #include "app/vl_header.h"
-#include "data/connection.h"
 #include "masterdata/customerstore.h"
 #include "stay/dropdown.h"
-#include "stay/vl_booking.h"
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFocusEvent>
@@ -184,12 +182,22 @@ void VL_Customer::Kosong()
     L_CustId->clear();
 }
 
+void VL_Customer::startRegistration()
+{
+    mw->bringToFront(this);
+    Kosong();
+    No_Customer();
+    if (T_Tittle)
+        T_Tittle->setFocus();
+}
+
 void VL_Customer::No_Customer()
 {
-    if (!Connection::OpenConnection2())
+    const std::optional<CustomerStore> store = CustomerStore::open();
+    if (!store)
         return;
     QString error;
-    const QString number = CustomerStore(Connection::db2()).nextNumber(&error);
+    const QString number = store->nextNumber(&error);
     if (number.isEmpty()) {
         Dialogs::critical(QStringLiteral("The next guest number could not be read: ") + error);
         return;
@@ -227,8 +235,10 @@ bool VL_Customer::refuse(const QString &message, QWidget *field)
 
 void VL_Customer::B_Simpan_Click()
 {
-    if (!Connection::OpenConnection2())
+    const std::optional<CustomerStore> opened = CustomerStore::open();
+    if (!opened)
         return;
+    const CustomerStore &store = *opened;
     if (T_Tittle->currentText().isEmpty()) {
         refuse(QStringLiteral("Title Can't be Empty"), T_Tittle);
         return;
@@ -246,7 +256,6 @@ void VL_Customer::B_Simpan_Click()
         refuse(QStringLiteral("ID # Can't be Empty"), T_Id);
         return;
     }
-    CustomerStore store(Connection::db2());
     {
         // A text the guest's row can not keep as typed is refused before anything is asked.
         NewGuest typed;
@@ -309,26 +318,19 @@ void VL_Customer::B_Simpan_Click()
         T_Tittle->setFocus();
         return;
     }
-    const SqlRows saved = store.byNumber(L_CustId->text());
+    const RegisteredGuest saved = store.guest(L_CustId->text());
     if (!saved.ok) {
         Dialogs::critical(QStringLiteral("The saved guest could not be read back: ") + saved.error);
         return;
     }
-    if (saved.isEmpty())
+    if (!saved.found)
         return;
     copyToStayScreen(saved);
 }
 
-void VL_Customer::copyToStayScreen(const SqlRows &guest)
+void VL_Customer::copyToStayScreen(const RegisteredGuest &guest)
 {
-    VL_Booking *stay = mw->vlBooking;
-    mw->bringToFront(stay);
-    stay->L_CustId->setText(guest.text(QStringLiteral("customerid")));
-    stay->T_Name->setText(guest.text(QStringLiteral("firstname")));
-    stay->showPickedGuest(guest.text(QStringLiteral("customerid")), stay->T_Name->text(),
-                          guest.text(QStringLiteral("cust_phone")));
-    stay->Fr_Room->show();
-    stay->T_TypeR->setFocus();
+    emit guestRegistered(guest.id, guest.name, guest.phone);
     hide();
     if (mw->isMode(Caption::DirectCheckInNewCustomer))
         mw->setMode(Caption::DirectCheckIn);
@@ -342,8 +344,7 @@ void VL_Customer::B_Close_Click()
         // The walk-in starts afresh: what was entered before is given up.
         mw->vlHeader->B_Resev_Click();
     } else if (mw->isMode(Caption::BookingRoomNewCustomer)) {
-        mw->bringToFront(mw->vlBooking);
-        mw->vlBooking->setEnabled(true);
+        emit registrationClosed();
         mw->vlHeader->setEnabled(false);
         mw->setMode(Caption::BookingRoom);
     }

@@ -38,6 +38,14 @@ public:
     bool Cek_Email();
     void B_Simpan_Click();
     void B_Close_Click();
+    // From the stay screen: shown, emptied, with the next guest number drawn.
+    void startRegistration();
+
+signals:
+    // The guest just stored goes to the stay screen (the main window connects it).
+    void guestRegistered(const QString &customerId, const QString &name, const QString &phone);
+    // Closed while a reservation is entered: back to the stay screen.
+    void registrationClosed();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -45,6 +53,6 @@ protected:
 private:
     void buildLayout();
     // Hands the stored guest to the stay screen and returns to its workflow.
-    void copyToStayScreen(const class SqlRows &guest);
+    void copyToStayScreen(const struct RegisteredGuest &guest);
     bool refuse(const QString &message, QWidget *field);
 };

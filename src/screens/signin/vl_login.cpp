@@ -1,15 +1,13 @@
 #include "signin/vl_login.h"
 #include "data/dialogs.h"
 #include "app/externalprograms.h"
+#include "app/style.h"
 #include "app/velmora.h"
 #include "app/vl_header.h"
 #include "cards/deviceinventory.h"
 #include "cards/readerstore.h"
-#include "cards/vl_print.h"
-#include "data/connection.h"
 #include "data/programfolder.h"
-#include "data/schemalevel.h"
-#include "data/sql.h"
+#include "signin/signinstore.h"
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -239,22 +237,20 @@ QString VL_Login::GetWorkstationName()
 
 void VL_Login::Cek_Versi()
 {
-    Connection::OpenConnection2();
+    SignInStore::reconnect();
     // A database without the upgrade would fail on the first list, and would send the desk to
     // the updater (the upgrade is what lists this version): the clerk is told what to do instead.
     if (!databaseReady(false))
         return;
-    const SqlRows rows = Sql::select(Connection::db2(), QStringLiteral("SELECT * FROM dekstopupdate WHERE versi= ? "),
-                                     {L_Ver->text()});
     // Only a version check that ran and found nothing sends the desk to the updater.
-    if (rows.ok && rows.isEmpty())
+    if (SignInStore::checkVersion(L_Ver->text()) == SignInStore::Version::NotListed)
         Update_Sys();
 }
 
 bool VL_Login::databaseReady(bool askAgain)
 {
     if (askAgain || !databaseChecked) {
-        const SchemaLevel::State state = SchemaLevel::check(Connection::db2());
+        const SchemaLevel::State state = SignInStore::schemaState();
         if (state == SchemaLevel::State::Unknown)
             return true;   // no connection: the statements that follow say so in their own words
         databaseChecked = true;
@@ -281,7 +277,7 @@ void VL_Login::Update_Sys()
 
 void VL_Login::Proses_Login()
 {
-    Connection::OpenConnection2();
+    SignInStore::reconnect();
     if (T_Email->text().isEmpty()) {
         Dialogs::info(QStringLiteral("Masukkan E-Mail anda untuk Login"));
         T_Email->setFocus();
@@ -299,24 +295,20 @@ void VL_Login::Proses_Login()
     }
     if (!databaseReady(true))
         return;
-    QSqlDatabase db = Connection::db2();
-    const SqlRows byEmail = Sql::select(db, QStringLiteral("SELECT * FROM user WHERE email = ? "), {T_Email->text()});
-    if (byEmail.isEmpty()) {
+    if (!SignInStore::emailRegistered(T_Email->text())) {
         Dialogs::info(QStringLiteral("Email yang anda masukkan tidak terdaftar"));
         T_Email->setFocus();
         return;
     }
     // The digest is computed by the server, so passwords stored by the web back office match.
-    const SqlRows user = Sql::select(db, QStringLiteral("SELECT * FROM user WHERE email = ? AND password = MD5(?)"),
-                                     {T_Email->text(), T_Pass->text()});
-    if (user.isEmpty()) {
+    const std::optional<SignInStore::User> user = SignInStore::signIn(T_Email->text(), T_Pass->text());
+    if (!user) {
         Dialogs::info(QStringLiteral("Password yang anda masukkan Salah!!"));
         T_Pass->setFocus();
         return;
     }
     hide();
-    mw->vlHeader->signIn(user.text(QStringLiteral("is_admin")), user.text(QStringLiteral("firstname")),
-                         L_StatusReader->text(), L_StatusReader->palette());
+    mw->vlHeader->signIn(user->isAdmin, user->firstName, L_StatusReader->text(), L_StatusReader->palette());
 }
 
 void VL_Login::connectReaderPanel()
@@ -326,10 +318,7 @@ void VL_Login::connectReaderPanel()
     connect(T_Port, &QComboBox::activated, this, &VL_Login::T_Port_Click);
     connect(B_Save, &QPushButton::clicked, this, &VL_Login::B_Save_Click);
     // The encoder link lives on the card screen, which is made after this one.
-    connect(L_StatusReader, &QPushButton::clicked, this, [this] {
-        if (mw && mw->vlPrint)
-            mw->vlPrint->ConfigureSerialPort();
-    });
+    connect(L_StatusReader, &QPushButton::clicked, this, &VL_Login::readerSetupWanted);
 }
 
 void VL_Login::B_Setting_Click()
@@ -363,24 +352,25 @@ void VL_Login::T_Port_Click()
 
 void VL_Login::B_Save_Click()
 {
-    Connection::OpenConnection1();
+    ReaderStore::reconnect();
     if (T_Port->currentText().isEmpty() || L_Port->text().isEmpty()) {
         Dialogs::info(QStringLiteral("Select Port Reader"));
         T_Port->setFocus();
         return;
     }
     QString error;
-    if (!ReaderStore::save(Connection::db1(), Connection::db2(), L_IP->text(), L_Port->text(), &error)) {
+    if (!ReaderStore::save(L_IP->text(), L_Port->text(), &error)) {
         Dialogs::critical(QStringLiteral("The card reader port could not be saved.\n") + error);
         return;
     }
     Dialogs::info(QStringLiteral("Card Reader Connected"), QStringLiteral("Velmora Front Office"));
-    if (mw && mw->vlPrint)
-        mw->vlPrint->ConfigureSerialPort();
+    emit readerSetupWanted();
     closeReaderPanel();
     T_Email->setFocus();
     L_Port->clear();
 }
+
+void VL_Login::showReaderStatus(EncoderLink::Status status) { Style::paintReaderStatus(L_StatusReader, status); }
 
 void VL_Login::closeReaderPanel()
 {

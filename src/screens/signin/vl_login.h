@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
+#include "cards/encoderlink.h"
 #include "stay/dropdown.h"
 
 class Velmora;
@@ -65,6 +66,13 @@ public:
     // back. Also run whenever the encoder link is configured, so that a status click made while
     // the panel is open never leaves the sign-in fields disabled behind a closed panel.
     void closeReaderPanel();
+    // The card reader's status as the card screen found it, on L_StatusReader.
+    void showReaderStatus(EncoderLink::Status status);
+
+signals:
+    // The encoder link is to be set up again (a status click, a port saved); the card screen
+    // holds it and the main window connects the two.
+    void readerSetupWanted();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

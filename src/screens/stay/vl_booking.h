@@ -311,6 +311,32 @@ public:
     // character, such as arrows and Tab, always pass).
     static bool isNumericKey(const QKeyEvent *event);
 
+    // ======================================================================================
+    // Hand-overs with other screens (connected by the main window)
+    // ======================================================================================
+    // From the dashboard: the checked-in stay of the booking number, viewed.
+    void openCheckin(const QString &bookingNo);
+    // From the booking list: a reservation to check in, or a new reservation.
+    void openBooking(const QString &bookingNo);
+    void startBooking();
+    // From guest registration: the guest just stored becomes the stay's guest.
+    void takeRegisteredGuest(const QString &customerId, const QString &name, const QString &phone);
+    // From guest registration closed while a reservation is entered: back to it.
+    void resumeAfterRegistration();
+    // From the room board: the room picked becomes the room input; or the pick ended.
+    void takePickedRoom(const QString &roomNo, const QString &roomAssignId);
+    void returnFromBoard();
+    void focusService();
+
+signals:
+    // A new guest is to be registered (guest registration shown, emptied, a number drawn).
+    void newGuestWanted();
+    // A room of this type is to be picked on the room board.
+    void roomPickWanted(const QString &roomType, const QString &roomId);
+    // The stay just checked in goes to the registration card screen.
+    void registrationCardWanted(const QString &bookingNo, const QString &name, const QString &checkin,
+                                const QString &checkout, const QString &total);
+
 protected:
     // Key filters of T_Hp, T_Adul, T_Chil and T_Charge, Enter in T_Hp and Ls_CariNo, and the
     // focus handlers of T_Note, T_Charge and T_Bayar.

@@ -4,7 +4,6 @@
 #include "app/velmora.h"
 #include "data/dialogs.h"
 #include "data/status.h"
-#include "masterdata/vl_customer.h"
 #include "stay/dropdown.h"
 #include "stay/guestlookup.h"
 #include "stay/staystore.h"
@@ -167,22 +166,68 @@ void VL_Booking::B_AddCust_Click()
 
 void VL_Booking::AddCust_Checkin()
 {
-    mw->bringToFront(mw->vlCustomer);
-    mw->vlCustomer->Kosong();
-    mw->vlCustomer->No_Customer();
-    if (mw->vlCustomer->T_Tittle)
-        mw->vlCustomer->T_Tittle->setFocus();
+    emit newGuestWanted();
     hide();
     mw->setMode(Caption::DirectCheckInNewCustomer);
 }
 
 void VL_Booking::AddCust_Booking()
 {
-    mw->bringToFront(mw->vlCustomer);
-    mw->vlCustomer->Kosong();
-    mw->vlCustomer->No_Customer();
-    if (mw->vlCustomer->T_Tittle)
-        mw->vlCustomer->T_Tittle->setFocus();
+    emit newGuestWanted();
     hide();
     mw->setMode(Caption::BookingRoomNewCustomer);
 }
+
+// ================================================================================================
+// Hand-overs from other screens
+// ================================================================================================
+
+void VL_Booking::openCheckin(const QString &bookingNo)
+{
+    mw->bringToFront(this);
+    Run_Kosong();
+    L_BookNo->setText(bookingNo);
+    Run_CheckinList();
+}
+
+void VL_Booking::openBooking(const QString &bookingNo)
+{
+    mw->bringToFront(this);
+    Run_Kosong();
+    L_BookNo->setText(bookingNo);
+    Run_BookingList();
+}
+
+void VL_Booking::startBooking()
+{
+    mw->bringToFront(this);
+    Run_Booked();
+}
+
+void VL_Booking::takeRegisteredGuest(const QString &customerId, const QString &name, const QString &phone)
+{
+    mw->bringToFront(this);
+    L_CustId->setText(customerId);
+    T_Name->setText(name);
+    showPickedGuest(customerId, T_Name->text(), phone);
+    Fr_Room->show();
+    T_TypeR->setFocus();
+}
+
+void VL_Booking::resumeAfterRegistration()
+{
+    mw->bringToFront(this);
+    setEnabled(true);
+}
+
+void VL_Booking::takePickedRoom(const QString &roomNo, const QString &roomAssignId)
+{
+    mw->bringToFront(this);
+    T_NoR->setOnly(roomNo, roomAssignId);
+    L_RoomAssignId->setText(roomAssignId);
+    Cari_Kapasitas();
+}
+
+void VL_Booking::returnFromBoard() { mw->bringToFront(this); }
+
+void VL_Booking::focusService() { T_Service->setFocus(); }

@@ -5,7 +5,6 @@
 #include "app/velmora.h"
 #include "data/dialogs.h"
 #include "data/formatting.h"
-#include "lists/vl_statusroom.h"
 #include "stay/dropdown.h"
 #include "stay/roomlinepricing.h"
 #include "stay/staystore.h"
@@ -85,18 +84,7 @@ void VL_Booking::B_RoomStatus_Click()
 void VL_Booking::Buka_StatusRoom(const QString &caption)
 {
     mw->setWindowTitle(Caption::roomStatusCaptionFor(caption));
-    VL_StatusRoom *board = mw->vlStatusRoom;
-    mw->bringToFront(board);
-    board->ConfigureListViewGrid();
-    board->clearChoice();
-    // Only rooms of the type chosen here can be picked; the board shows them and nothing else,
-    // read once (not every room first and then the type's).
-    board->T_TypeR->setOnly(T_TypeR->currentText(), L_RoomId->text());
-    board->T_TypeR->setEnabled(false);
-    board->L_RoomId->setText(L_RoomId->text());
-    board->T_TypeR_Click();
-    board->Hitung_Room();
-    board->Fr_Change->hide();
+    emit roomPickWanted(T_TypeR->currentText(), L_RoomId->text());
 }
 
 void VL_Booking::T_Service_DropDown()

@@ -4,11 +4,9 @@
 #include "app/captions.h"
 #include "app/velmora.h"
 #include "app/vl_header.h"
-#include "cards/vl_print.h"
 #include "data/clock.h"
 #include "data/dialogs.h"
 #include "data/formatting.h"
-#include "lists/vl_bookinglist.h"
 #include "stay/cartstore.h"
 #include "stay/dropdown.h"
 #include "stay/paymentcalc.h"
@@ -155,24 +153,10 @@ void VL_Booking::Simpan_BookedCheckIn()
 
 void VL_Booking::Print_Payment()
 {
-    VL_Print *print = mw->vlPrint;
-    print->setGeometry(0, mw->headerHeight(), mw->scaleWidth(), print->height());
-    print->show();
-    print->raise();
-    print->Kosong();
-    print->L_Book->setText(L_BookNo->text());
-    print->L_Name->setText(T_Name->text());
-    print->L_Checkin->setText(DateText::printDate(T_TglIn->dateTime()) + ' ' + DateText::time(T_TimeIn->dateTime()));
-    print->L_Checkout->setText(DateText::printDate(T_TglOut->dateTime()) + ' ' + DateText::time(T_TimeOut->dateTime()));
-    print->L_Total->setText(T_TotNom->text());
-    print->L_Judul->setText(QStringLiteral("Registration Card Room and Export Invoice"));
-    print->Panggil_Room();
-    print->B_Cetak->show();
-    print->B_Search->show();
-    print->B_Card->hide();
-    print->B_Delete->hide();
-    print->FR_Details->show();
-    print->Fr_RoomCheckin->show();
+    emit registrationCardWanted(
+        L_BookNo->text(), T_Name->text(),
+        DateText::printDate(T_TglIn->dateTime()) + ' ' + DateText::time(T_TimeIn->dateTime()),
+        DateText::printDate(T_TglOut->dateTime()) + ' ' + DateText::time(T_TimeOut->dateTime()), T_TotNom->text());
     mw->setMode(Caption::RegistrationCard);
     hide();
 }
