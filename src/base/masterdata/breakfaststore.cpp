@@ -25,6 +25,16 @@ SqlRows BreakfastStore::package(const QString &idBreak) const
                        {idBreak});
 }
 
+SqlRows BreakfastStore::packageOfLine(const QString &idBreak) const
+{
+    return Sql::select(db, QStringLiteral("SELECT * FROM break_price WHERE idbreak = ? "), {idBreak});
+}
+
+SqlRows BreakfastStore::packageName(const QString &idBreak) const
+{
+    return Sql::select(db, QStringLiteral("SELECT namapaket FROM break_price WHERE idbreak = ?"), {idBreak});
+}
+
 QString BreakfastStore::textRefusal(const QString &name, const QString &price) const
 {
     const QString table = QStringLiteral("break_price");

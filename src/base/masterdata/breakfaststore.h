@@ -16,6 +16,10 @@ public:
     SqlRows packageList() const;
     // The package with the key (every column; empty when it does not exist).
     SqlRows package(const QString &idBreak) const;
+    // The same for a cart line's package (every column; empty when it does not exist).
+    SqlRows packageOfLine(const QString &idBreak) const;
+    // The package's name alone, for a line of the cart grid (namapaket; empty when it does not exist).
+    SqlRows packageName(const QString &idBreak) const;
 
     // What the clerk is told when the name can not be stored as typed (too long for its column, or
     // holding a NUL character); "" when it can.

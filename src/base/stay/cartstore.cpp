@@ -1,6 +1,7 @@
 #include "stay/cartstore.h"
 #include "data/formatting.h"
 #include "lists/listqueries.h"
+#include "masterdata/breakfaststore.h"
 #include "data/status.h"
 
 namespace {
@@ -412,8 +413,7 @@ CartPage CartStore::page(const QString &bookNo, const QString &search, int pageN
         row.checkout = DateText::parseDb(rows.value(i, QStringLiteral("checkout")));
         const QString idBreak = rows.text(i, QStringLiteral("idbreak"));
         if (!idBreak.trimmed().isEmpty()) {
-            const SqlRows package = Sql::select(db, QStringLiteral("SELECT namapaket FROM break_price WHERE idbreak = ?"),
-                                                {idBreak});
+            const SqlRows package = BreakfastStore(db).packageName(idBreak);
             if (!package.isEmpty())
                 row.packageName = package.text(QStringLiteral("namapaket"));
         }
@@ -432,7 +432,7 @@ SqlRows CartStore::lineWithType(qint64 key)
 
 SqlRows CartStore::breakfast(const QString &idBreak)
 {
-    return Sql::select(db, QStringLiteral("SELECT * FROM break_price WHERE idbreak = ? "), {idBreak});
+    return BreakfastStore(db).packageOfLine(idBreak);
 }
 
 double CartStore::sum(const QString &bookNo, bool *empty, bool *ok)
