@@ -18,6 +18,7 @@
 #include "stay/dropdown.h"
 #include "stay/ledger.h"
 #include "stay/staysaves.h"
+#include "stay/staystore.h"
 #include "stay/vl_booking.h"
 #include "support/screens.h"
 #include "support/testdb.h"
@@ -289,6 +290,35 @@ private slots:
             QVERIFY(out.invoice.isEmpty());
             QCOMPARE(db->number("SELECT COUNT(*) FROM tbl_guestpayments WHERE bookedid = ?", {out.bookedId}), qint64(0));
         }
+
+        // The stay screen opens the stored stay from its list and reads back what was saved; the
+        // same number is no stay of the other kind.
+        const StoredStay back = checkIn ? StayStore::stayInHouse(bookNo) : StayStore::reservation(bookNo);
+        QVERIFY2(back.ok, qPrintable(back.error));
+        QVERIFY(back.found);
+        QCOMPARE(back.bookedId, out.bookedId);
+        QCOMPARE(back.checkIn, f.arrival);
+        QCOMPARE(back.checkOut, f.departure);
+        QCOMPARE(QStringList({back.remarks, back.note, back.customerId, back.guestName, back.guestPhone}),
+                 QStringList({"quiet room", "late arrival", "7",
+                              db->text("SELECT firstname FROM customerinfo WHERE customerid = 7"),
+                              db->text("SELECT cust_phone FROM customerinfo WHERE customerid = 7")}));
+        QCOMPARE(back.total, 850.0);
+        QCOMPARE(back.paid, 850.0);
+        if (checkIn) {
+            QCOMPARE(back.discount, 0.0);
+            QCOMPARE(back.paymentType, paymentType);
+            QCOMPARE(back.paymentModeId,
+                     db->text("SELECT payment_method_id FROM payment_method WHERE payment_method = ?", {paymentType}));
+            QCOMPARE(back.bankName, details);
+        }
+        const StoredStay other = checkIn ? StayStore::reservation(bookNo) : StayStore::stayInHouse(bookNo);
+        QVERIFY2(other.ok, qPrintable(other.error));
+        QVERIFY(!other.found);
+        const Guest guest = StayStore::guest(QStringLiteral("7"));
+        QVERIFY2(guest.ok && guest.openBookingRead, qPrintable(guest.error));
+        QVERIFY(guest.found);
+        QVERIFY(guest.hasOpenBooking);
     }
 
     void emptyCartStoresNothing()

@@ -6,4 +6,6 @@
 // server's or the driver's words (those go to the log). Screens use this, not the SQL helper.
 namespace Failure {
 inline QString plain(const QString &error) { return Sql::plainReason(error); }
+// Whether a save failed at its commit with no answer: it may or may not have been stored.
+inline bool unconfirmed(const QString &error) { return Sql::isUnconfirmedCommit(error); }
 }

@@ -1,4 +1,5 @@
 #include "lists/vl_pending.h"
+#include "data/failure.h"
 #include "app/velmora.h"
 #include "app/vl_header.h"
 #include "data/clock.h"
@@ -479,14 +480,14 @@ void VL_Pending::Simpan_PayPendingan()
         offerCheck();
         return;
     case PendingStore::Result::Failed:
-        if (Sql::isUnconfirmedCommit(out.error)) {
+        if (Failure::unconfirmed(out.error)) {
             // The connection went at the very moment of storing: all of it is there or none.
             Dialogs::critical(QStringLiteral("The payment of booking ") + s.bookingNo
                               + QStringLiteral(" may not have been saved: the connection to the database was lost at the "
                                                "moment of storing it. Check the booking before paying again."));
         } else {
             Dialogs::critical(QStringLiteral("The payment of booking ") + s.bookingNo
-                              + QStringLiteral(" could not be saved; nothing of it was kept: ") + Sql::plainReason(out.error));
+                              + QStringLiteral(" could not be saved; nothing of it was kept: ") + Failure::plain(out.error));
         }
         offerCheck();
         return;

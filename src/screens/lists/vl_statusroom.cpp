@@ -1,10 +1,9 @@
 #include "lists/vl_statusroom.h"
+#include "data/failure.h"
 #include "app/captions.h"
 #include "app/velmora.h"
 #include "app/vl_header.h"
-#include "data/connection.h"
 #include "data/dialogs.h"
-#include "data/sql.h"
 #include "data/status.h"
 #include "stay/dropdown.h"
 #include "stay/roomtypes.h"
@@ -355,20 +354,21 @@ void VL_StatusRoom::clearChoice()
 
 void VL_StatusRoom::T_TypeR_DropDown()
 {
-    if (!Connection::OpenConnection1())
+    bool connected = false;
+    const Choices types = RoomTypes::forBoard(&connected);
+    if (!connected)
         return;
-    const SqlRows rows = RoomTypes::all(Connection::db1());
-    if (!rows.ok) {
-        Dialogs::critical(QStringLiteral("The room types could not be read: ") + rows.error);
+    if (!types.ok) {
+        Dialogs::critical(QStringLiteral("The room types could not be read: ") + types.error);
         return;
     }
     const QString chosen = T_TypeR->currentText();
     T_TypeR->clear();
-    if (rows.isEmpty())
+    if (types.items.isEmpty())
         return;
     T_TypeR->addItem(QStringLiteral("ALL"));
-    for (int i = 0; i < rows.size(); ++i)
-        T_TypeR->addItem(rows.text(i, QStringLiteral("roomtype")), rows.value(i, QStringLiteral("roomid")));
+    for (const Choice &type : types.items)
+        T_TypeR->addItem(type.text, type.key);
     // The choice in force stays shown until another is made.
     T_TypeR->setCurrentIndex(T_TypeR->findText(chosen));
 }
@@ -482,7 +482,7 @@ void VL_StatusRoom::changeStatus(int target, const QString &success, const QStri
         break;
     }
     case RoomBoardStore::Outcome::Failed:
-        Dialogs::critical(QStringLiteral("The room status could not be changed: ") + Sql::plainReason(error));
+        Dialogs::critical(QStringLiteral("The room status could not be changed: ") + Failure::plain(error));
         break;
     }
 }

@@ -1,4 +1,5 @@
 #include "masterdata/vl_customer.h"
+#include "data/failure.h"
 #include "app/captions.h"
 #include "data/clock.h"
 #include "data/dialogs.h"
@@ -306,7 +307,7 @@ void VL_Customer::B_Simpan_Click()
     // one shown since the screen opened.
     const QString number = store.insert(guest, Clock::now().date(), &error);
     if (number.isEmpty()) {
-        Dialogs::critical(QStringLiteral("The guest could not be saved: ") + Sql::plainReason(error));
+        Dialogs::critical(QStringLiteral("The guest could not be saved: ") + Failure::plain(error));
         return;
     }
     L_CustId->setText(number);

@@ -3,6 +3,7 @@
 // guest look-up, room inputs, cart, payment, saves, changes and closing live in the other
 // vl_booking_*.cpp files; its reads are StayStore's.
 #include "stay/vl_booking.h"
+#include "data/failure.h"
 #include "app/captions.h"
 #include "app/velmora.h"
 #include "app/vl_header.h"
@@ -185,7 +186,7 @@ bool VL_Booking::No_Booking()
     QString error;
     const QString number = StayStore::nextBookingNumber(unsaved, &error);
     if (number.isEmpty()) {
-        Dialogs::critical(QStringLiteral("No booking number could be drawn: ") + Sql::plainReason(error));
+        Dialogs::critical(QStringLiteral("No booking number could be drawn: ") + Failure::plain(error));
         return false;
     }
     claimedNumber = number;

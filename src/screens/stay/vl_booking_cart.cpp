@@ -3,6 +3,7 @@
 // with its paging and search, and the room states of the cart's rooms. The statements are
 // CartStore's; this file reads and writes the screen.
 #include "app/captions.h"
+#include "data/failure.h"
 #include "data/clock.h"
 #include "data/dialogs.h"
 #include "data/sql.h"
@@ -223,7 +224,7 @@ void addRoomLine(VL_Booking *s, const QDateTime &checkout, const AddForm &form)
         s->T_NoR->setFocus();
         return;
     case CartStore::Added::Failed:
-        Dialogs::critical(QStringLiteral("The room could not be added: ") + Sql::plainReason(added.error));
+        Dialogs::critical(QStringLiteral("The room could not be added: ") + Failure::plain(added.error));
         return;
     }
 
@@ -294,7 +295,7 @@ static bool removalSucceeded(const CartStore::RemoveResult &r)
         Dialogs::info(QStringLiteral("Room can't be Deleted from Check In List, Add Room First"));
         return false;
     case CartStore::Removed::Failed:
-        Dialogs::critical(QStringLiteral("The room could not be deleted: ") + Sql::plainReason(r.error));
+        Dialogs::critical(QStringLiteral("The room could not be deleted: ") + Failure::plain(r.error));
         return false;
     }
     return false;

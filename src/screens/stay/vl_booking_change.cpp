@@ -2,6 +2,7 @@
 // cancellation; a stay's room move, its extension and its check-out. The statements live in
 // StayChanges; this file gathers the screen's values, asks the clerk, calls and tells the outcome.
 #include "app/captions.h"
+#include "data/failure.h"
 #include "app/velmora.h"
 #include "app/vl_header.h"
 #include "data/clock.h"
@@ -69,7 +70,7 @@ bool VL_Booking::reportLineRefusal(const LineOutcome &outcome, const QString &va
                                              "to see its rooms as stored."));
             return true;
         }
-        Dialogs::critical(QStringLiteral("The room line could not be changed; nothing was changed: ") + Sql::plainReason(outcome.error));
+        Dialogs::critical(QStringLiteral("The room line could not be changed; nothing was changed: ") + Failure::plain(outcome.error));
         return true;
     }
     return true;

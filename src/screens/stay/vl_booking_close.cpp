@@ -2,6 +2,7 @@
 // back inside the workflow or leaves the screen, first undoing what the workflow left in the cart
 // and in the room states.
 #include "app/captions.h"
+#include "data/failure.h"
 #include "data/dialogs.h"
 #include "app/velmora.h"
 #include "app/vl_header.h"
@@ -22,7 +23,7 @@ bool releaseCart(const QString &bookNo, CartStore::Rooms rooms)
     const bool ok = StayStore::cart().releaseRooms(bookNo, rooms, &error);
     if (!ok)
         Dialogs::critical(QStringLiteral("The rooms of booking ") + bookNo
-                          + QStringLiteral(" could not be released: ") + Sql::plainReason(error));
+                          + QStringLiteral(" could not be released: ") + Failure::plain(error));
     return ok;
 }
 
@@ -32,7 +33,7 @@ bool emptyCart(const QString &bookNo)
     QString error;
     if (StayStore::cart().clear(bookNo, &error))
         return true;
-    Dialogs::critical(QStringLiteral("The room list of booking ") + bookNo + QStringLiteral(" could not be emptied: ") + Sql::plainReason(error));
+    Dialogs::critical(QStringLiteral("The room list of booking ") + bookNo + QStringLiteral(" could not be emptied: ") + Failure::plain(error));
     return false;
 }
 

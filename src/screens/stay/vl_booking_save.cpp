@@ -2,6 +2,7 @@
 // arrival of a reservation, and the hand-over to the registration card screen. The statements
 // live in StaySaves; this file gathers the screen's values, calls it and tells the clerk.
 #include "app/captions.h"
+#include "data/failure.h"
 #include "app/velmora.h"
 #include "app/vl_header.h"
 #include "data/clock.h"
@@ -83,7 +84,7 @@ bool VL_Booking::reportRefusal(const SaveOutcome &outcome, const QString &what)
             return true;
         }
         Dialogs::critical(what + QStringLiteral(" could not be saved; nothing was stored and the rooms are kept, "
-                                                "so it can be saved again: ") + Sql::plainReason(outcome.error));
+                                                "so it can be saved again: ") + Failure::plain(outcome.error));
         return true;
     }
     return true;
