@@ -28,7 +28,7 @@
 //   3. runs the upgrade a second time and compares every table's definition, row count and
 //      checksum, the triggers and the recorded level before and after it.
 // --variant=chunked runs a variant of the upgrade instead (see chunkedVariant below), to compare.
-#include "data/pagedlist.h"
+#include "lists/listqueries.h"
 #include "data/sql.h"
 #include "support/bighotel.h"
 #include "support/testdb.h"
