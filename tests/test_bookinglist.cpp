@@ -13,6 +13,7 @@
 #include "lists/vl_dashboard.h"
 #include "masterdata/vl_customer.h"
 #include "stay/vl_booking.h"
+#include "support/hotelseed.h"
 #include "support/testdb.h"
 #include <QApplication>
 #include <QTest>
@@ -90,9 +91,7 @@ private slots:
     void init()
     {
         QVERIFY(db->reset(false));
-        QVERIFY(db->exec(QStringLiteral("INSERT INTO dekstopupdate(versi) VALUES ('02')")));
-        QVERIFY(db->exec(QStringLiteral("INSERT INTO setting(checkintime,checkouttime) VALUES ('14:00:00','12:00:00')")));
-        QVERIFY(db->exec(QStringLiteral("INSERT INTO roomdetails(roomid,roomtype,capacity,rate) VALUES (1,'Deluxe',2,300000)")));
+        QVERIFY(HotelSeed::seed(*db, {.roomTypes = {{1, QStringLiteral("Deluxe"), 2, 300000}}}));
     }
 
     void countersAndListShowReservationsOnly()

@@ -12,6 +12,8 @@
 #include "masterdata/vl_add.h"
 #include "stay/cartstore.h"
 #include "support/screens.h"
+#include "support/hotelseed.h"
+#include "support/desk.h"
 #include "support/testdb.h"
 #include <QApplication>
 #include <algorithm>
@@ -26,9 +28,7 @@ class TestBreakfast : public QObject {
 
     static void show(Velmora &w)
     {
-        w.resize(1366, 768);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        Desk::showExposed(w);
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.vlHeader->show();
@@ -80,11 +80,11 @@ private slots:
     {
         QVERIFY(db->reset(false));
         // Buffet is named by a stored stay's room line, Nasi Goreng by a cart line.
+        QVERIFY(HotelSeed::seed(*db, {.standardTimes = false, .roomTypes = {{1, QStringLiteral("Deluxe"), 2, 500000}},
+                                      .breakfasts = {{1, QStringLiteral("Continental"), QStringLiteral("30000")},
+                                                     {2, QStringLiteral("Buffet"), QStringLiteral("50000")},
+                                                     {3, QStringLiteral("Nasi Goreng"), QStringLiteral("35000")}}}));
         QVERIFY(db->runSql(QStringLiteral(
-            "INSERT INTO dekstopupdate (versi) VALUES ('02');"
-            "INSERT INTO roomdetails (roomid, roomtype, capacity, rate) VALUES (1, 'Deluxe', 2, 500000);"
-            "INSERT INTO break_price (idbreak, namapaket, harga) VALUES (1, 'Continental', '30000'), (2, 'Buffet', '50000'),"
-            "  (3, 'Nasi Goreng', '35000');"
             "INSERT INTO booked_room (booktempid, bookedid, raid, roomid, idbreak, room_no, booking_number) VALUES"
             "  (1, '00000001', '1', '1', '2', '101', '00000001');"
             "INSERT INTO booked_temp (booktempid, bookedid, raid, roomid, idbreak, room_no, total_price) VALUES"

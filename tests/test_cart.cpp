@@ -15,6 +15,7 @@
 #include "stay/staystore.h"
 #include "stay/vl_booking.h"
 #include "support/screens.h"
+#include "support/hotelseed.h"
 #include "support/testdb.h"
 #include <QApplication>
 #include <QTest>
@@ -143,14 +144,11 @@ private slots:
     void init()
     {
         QVERIFY(db->reset(false));
-        QVERIFY(db->exec("INSERT INTO dekstopupdate(versi) VALUES ('02')"));
-        QVERIFY(db->exec("INSERT INTO setting(checkintime,checkouttime) VALUES ('14:00:00','12:00:00')"));
-        QVERIFY(db->exec("INSERT INTO roomdetails(roomid,roomtype,capacity,rate) VALUES "
-                         "(1,'Deluxe',2,300000),(2,'Suite',3,500000)"));
+        HotelSeed::Hotel hotel{.roomTypes = {{1, QStringLiteral("Deluxe"), 2, 300000}, {2, QStringLiteral("Suite"), 3, 500000}},
+                               .breakfasts = {{1, QStringLiteral("Continental Breakfast"), QStringLiteral("75000")}}};
         for (int raid = 1; raid <= 12; ++raid)
-            QVERIFY(db->exec("INSERT INTO tbl_roomnofloorassign(roomassignid,roomid,roomno,status) VALUES (?,?,?,'1')",
-                             {raid, raid <= 8 ? 1 : 2, roomNo(raid)}));
-        QVERIFY(db->exec("INSERT INTO break_price(idbreak,namapaket,harga) VALUES (1,'Continental Breakfast','75000')"));
+            hotel.rooms.append({raid, raid <= 8 ? 1 : 2, roomNo(raid)});
+        QVERIFY(HotelSeed::seed(*db, hotel));
         QVERIFY(Connection::OpenConnection2());
     }
 

@@ -21,6 +21,7 @@
 #include "stay/staysaves.h"
 #include "stay/vl_booking.h"
 #include "support/screens.h"
+#include "support/desk.h"
 #include "support/testdb.h"
 #include <QApplication>
 #include <QPushButton>
@@ -136,17 +137,6 @@ class TestChanges : public QObject {
     }
 
     // ---- the real screen -------------------------------------------------------------------
-    static void signIn(Velmora &w)
-    {
-        w.resize(1366, 768);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.vlHeader->show();
-        w.vlHeader->L_Nama->setText(QStringLiteral("Budi"));
-        w.vlHeader->L_SUser->setText(QStringLiteral("User"));
-        w.vlHeader->setEnabled(false);
-        w.bringToFront(w.vlBooking);
-    }
     static void openStored(VL_Booking *b, const QString &bookNo, bool reservation)
     {
         b->Run_Kosong();
@@ -168,15 +158,6 @@ class TestChanges : public QObject {
     {
         b->T_NoR->setOnly(roomNo, raid);
         b->L_RoomAssignId->setText(QString::number(raid));
-    }
-    static void pay(VL_Booking *b, const QString &mode, const QString &paid)
-    {
-        b->T_Payment_DropDown();
-        b->T_Payment->setCurrentIndex(b->T_Payment->findText(mode));
-        b->T_Payment_Click();
-        b->T_Charge->setText("0");
-        b->T_Bayar->setText(paid);
-        TestScreens::click(b->B_RefPayment);
     }
 
 private slots:
@@ -737,7 +718,7 @@ private slots:
         QFETCH(bool, stores);
         Dialogs::Recorder dialogs;
         Velmora w;
-        signIn(w);
+        Desk::openStayScreenAs(w, QStringLiteral("Budi"), Desk::Role::Clerk);
         VL_Booking *b = w.vlBooking;
         if (mode == Caption::DirectCheckIn) {
             w.setMode(Caption::DirectCheckIn);
@@ -774,12 +755,12 @@ private slots:
     {
         Dialogs::Recorder dialogs;
         Velmora w;
-        signIn(w);
+        Desk::openStayScreenAs(w, QStringLiteral("Budi"), Desk::Role::Clerk);
         VL_Booking *b = w.vlBooking;
         openStored(b, "00000002", false);
         TestScreens::click(b->B_Payment);
         QVERIFY(w.isMode(Caption::CheckOut));
-        pay(b, "Cash Payment", "Rp 1,200,000.00");
+        Desk::pay(b, "Cash Payment", "Rp 1,200,000.00");
         QVERIFY(b->Fr_BCheckout->isVisible());
         dialogs.clear();
         dialogs.answer(true);
@@ -806,11 +787,11 @@ private slots:
         QFETCH(bool, yes);
         Dialogs::Recorder dialogs;
         Velmora w;
-        signIn(w);
+        Desk::openStayScreenAs(w, QStringLiteral("Budi"), Desk::Role::Clerk);
         VL_Booking *b = w.vlBooking;
         openStored(b, "00000002", false);
         TestScreens::click(b->B_Payment);
-        pay(b, "Cash Payment", "Rp 100.00");
+        Desk::pay(b, "Cash Payment", "Rp 100.00");
         b->Fr_BCheckout->show();
         const QString before = allChecksums();
         dialogs.clear();
@@ -828,7 +809,7 @@ private slots:
     {
         Dialogs::Recorder dialogs;
         Velmora w;
-        signIn(w);
+        Desk::openStayScreenAs(w, QStringLiteral("Budi"), Desk::Role::Clerk);
         VL_Booking *b = w.vlBooking;
         openStored(b, "00000002", false);
         TestScreens::click(b->B_Update);
@@ -852,7 +833,7 @@ private slots:
     {
         Dialogs::Recorder dialogs;
         Velmora w;
-        signIn(w);
+        Desk::openStayScreenAs(w, QStringLiteral("Budi"), Desk::Role::Clerk);
         VL_Booking *b = w.vlBooking;
         openStored(b, "00000006", true);
         TestScreens::click(b->B_Update);
@@ -894,7 +875,7 @@ private slots:
     {
         Dialogs::Recorder dialogs;
         Velmora w;
-        signIn(w);
+        Desk::openStayScreenAs(w, QStringLiteral("Budi"), Desk::Role::Clerk);
         VL_Booking *b = w.vlBooking;
         openStored(b, "00000002", false);
         TestScreens::click(b->B_Ekstend);
@@ -913,7 +894,7 @@ private slots:
         QCOMPARE(dialogs.texts().value(0), QStringLiteral("Are You Sure Room No. 201 Ekstend Room 2Days ?"));
         QCOMPARE(dialogs.texts().value(1), QStringLiteral("Room Ekstend Successfully to 2Days"));
         const QString extended = b->L_CheckOutEks->text();
-        pay(b, "Cash Payment", b->T_TotNom->text());
+        Desk::pay(b, "Cash Payment", b->T_TotNom->text());
         QVERIFY(b->Fr_BCheckin->isVisible());
         dialogs.clear();
         dialogs.answer(true);

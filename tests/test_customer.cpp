@@ -13,6 +13,7 @@
 #include "masterdata/vl_customer.h"
 #include "stay/dropdown.h"
 #include "stay/vl_booking.h"
+#include "support/hotelseed.h"
 #include "support/testdb.h"
 #include <QApplication>
 #include <QListWidget>
@@ -84,8 +85,7 @@ private slots:
     void init()
     {
         QVERIFY(db->reset(false));
-        QVERIFY(db->exec(QStringLiteral("INSERT INTO dekstopupdate(versi) VALUES ('02')")));
-        QVERIFY(db->exec(QStringLiteral("INSERT INTO setting(checkintime,checkouttime) VALUES ('14:00:00','12:00:00')")));
+        QVERIFY(HotelSeed::seed(*db, {}));
     }
 
     void guestNumberFollowsTheLargest_data()

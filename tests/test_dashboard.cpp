@@ -11,6 +11,8 @@
 #include "signin/vl_login.h"
 #include "stay/vl_booking.h"
 #include "support/screens.h"
+#include "support/desk.h"
+#include "support/hotelseed.h"
 #include "support/testdb.h"
 #include <QApplication>
 #include <QDir>
@@ -44,13 +46,6 @@ class TestDashboard : public QObject {
             addBooking(QStringLiteral("4"), QStringLiteral("2025-03-22 14:00:00"), QStringLiteral("2025-03-25 12:00:00"));
     }
 
-    // Signs in through the login screen; the bar then shows the dashboard.
-    static void signIn(Velmora &w)
-    {
-        w.vlLogin->T_Email->setText(QStringLiteral("admin@velmora.test"));
-        w.vlLogin->T_Pass->setText(QStringLiteral("admin123"));
-        TestScreens::click(w.vlLogin->B_Login);
-    }
     static QString cell(const VL_Dashboard *d, int row, int col)
     {
         QTableWidgetItem *i = d->Db_Checkin->item(row, col);
@@ -77,10 +72,8 @@ private slots:
     void init()
     {
         QVERIFY(db->reset(false));
-        QVERIFY(db->exec(QStringLiteral("INSERT INTO dekstopupdate(versi) VALUES ('02')")));
-        QVERIFY(db->exec(QStringLiteral("INSERT INTO `user`(email,password,firstname,is_admin) VALUES "
-                                        "('admin@velmora.test', MD5('admin123'), 'Ayu', '1')")));
-        QVERIFY(db->exec(QStringLiteral("INSERT INTO roomdetails(roomid,roomtype,capacity,rate) VALUES (1,'Deluxe',2,300)")));
+        QVERIFY(HotelSeed::seed(*db, {.standardTimes = false, .roomTypes = {{1, QStringLiteral("Deluxe"), 2, 300}},
+                                      .users = {HotelSeed::administrator()}}));
         Clock::setNow(now);
     }
 
@@ -117,7 +110,7 @@ private slots:
         QFETCH(QStringList, expected);
         Dialogs::Recorder dialogs;
         Velmora w;
-        signIn(w);
+        Desk::signInAsAdministrator(w);
         QCOMPARE(counters(w.vlDashboard), QStringList({"0", "0", "0", "0", "0"}));
         addBooking(status, checkIn, QStringLiteral("2025-03-26 12:00:00"), QStringLiteral("Mr Guest"), paid);
         // The list's refresh leaves the counters alone; the bar's dashboard button counts again.
@@ -147,7 +140,7 @@ private slots:
         addStays(stays);
         Dialogs::Recorder dialogs;
         Velmora w;
-        signIn(w);
+        Desk::signInAsAdministrator(w);
         VL_Dashboard *d = w.vlDashboard;
         QCOMPARE(d->L_TotalPage->text(), label);
         QCOMPARE(d->Db_Checkin->rowCount(), rows);
@@ -173,7 +166,7 @@ private slots:
         addStays(21);
         Dialogs::Recorder dialogs;
         Velmora w;
-        signIn(w);
+        Desk::signInAsAdministrator(w);
         VL_Dashboard *d = w.vlDashboard;
         TestScreens::click(d->B_Next);
         TestScreens::click(d->B_Next);
@@ -217,7 +210,7 @@ private slots:
         addBooking(QStringLiteral("0"), QStringLiteral("2025-03-24 14:00:00"), QStringLiteral("2025-03-25 12:00:00"), guest);
         Dialogs::Recorder dialogs;
         Velmora w;
-        signIn(w);
+        Desk::signInAsAdministrator(w);
         VL_Dashboard *d = w.vlDashboard;
         QCOMPARE(d->Db_Checkin->rowCount(), 2);
         QTest::keyClicks(d->T_Cari, text);
@@ -243,7 +236,7 @@ private slots:
         addStays(3);
         Dialogs::Recorder dialogs;
         Velmora w;
-        signIn(w);
+        Desk::signInAsAdministrator(w);
         VL_Dashboard *d = w.vlDashboard;
         d->T_Cari->setText(QStringLiteral("   "));
         TestScreens::click(d->B_Check);
@@ -261,7 +254,7 @@ private slots:
     {
         Dialogs::Recorder dialogs;
         Velmora w;
-        signIn(w);
+        Desk::signInAsAdministrator(w);
         VL_Dashboard *d = w.vlDashboard;
         QCOMPARE(d->L_TotalPage->text(), QStringLiteral("Page 1 of 0"));
         d->Db_Checkin->setCurrentCell(0, 1);
@@ -281,7 +274,7 @@ private slots:
         Velmora w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        signIn(w);
+        Desk::signInAsAdministrator(w);
         VL_Dashboard *d = w.vlDashboard;
         QTest::keyClicks(d->T_Cari, QStringLiteral("Sari"));
         TestScreens::click(d->B_Check);
@@ -310,17 +303,13 @@ private slots:
         Clock::setNow(QDateTime());
         Dialogs::Recorder dialogs;
         Velmora w;
-        w.resize(1366, 768);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        Desk::showExposed(w);
         const QString folder = QString::fromLocal8Bit(qgetenv("VELMORA_SCREENSHOTS"));
         if (!folder.isEmpty()) {
             QDir().mkpath(folder);
             QVERIFY(w.grab().save(folder + QStringLiteral("/login.png")));
         }
-        w.vlLogin->T_Email->setText(QStringLiteral("admin@velmora.test"));
-        w.vlLogin->T_Pass->setText(QStringLiteral("admin123"));
-        TestScreens::click(w.vlLogin->B_Login);
+        Desk::signInAsAdministrator(w);
         QVERIFY(w.vlDashboard->isVisible());
         QApplication::processEvents();
         if (!folder.isEmpty())

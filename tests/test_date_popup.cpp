@@ -7,6 +7,7 @@
 #include "data/clock.h"
 #include "data/dialogs.h"
 #include "stay/vl_booking.h"
+#include "support/desk.h"
 #include "support/testdb.h"
 #include <QApplication>
 #include <QCalendarWidget>
@@ -46,9 +47,7 @@ private slots:
         Clock::setNow(QDateTime(day, QTime(9, 0)));
         Dialogs::Recorder dialogs;
         Velmora w;
-        w.resize(1366, 768);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        Desk::showExposed(w);
         w.vlHeader->show();
         w.setMode(Caption::DirectCheckIn);
         w.bringToFront(w.vlBooking);

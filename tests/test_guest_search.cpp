@@ -8,6 +8,7 @@
 #include "data/sql.h"
 #include "stay/guestlookup.h"
 #include "stay/vl_booking.h"
+#include "support/desk.h"
 #include "support/testdb.h"
 #include <QListWidget>
 #include <QTest>
@@ -26,9 +27,7 @@ class TestGuestSearch : public QObject {
     }
     static void open(Velmora &w)
     {
-        w.resize(1366, 768);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        Desk::showExposed(w);
         w.vlHeader->show();
         w.bringToFront(w.vlBooking);
         w.setMode(Caption::DirectCheckIn);

@@ -12,6 +12,7 @@
 #include "lists/vl_dashboard.h"
 #include "signin/vl_login.h"
 #include "support/screens.h"
+#include "support/desk.h"
 #include "support/testdb.h"
 #include <QLabel>
 #include <QLineEdit>
@@ -39,9 +40,7 @@ class TestHeader : public QObject {
     }
     static void signIn(Velmora &w)
     {
-        w.vlLogin->T_Email->setText(QStringLiteral("admin@velmora.test"));
-        w.vlLogin->T_Pass->setText(QStringLiteral("admin123"));
-        TestScreens::click(w.vlLogin->B_Login);
+        Desk::signInAsAdministrator(w);
         QVERIFY(w.vlDashboard->isVisibleTo(&w));
     }
     static QStringList visibleScreens(Velmora &w)

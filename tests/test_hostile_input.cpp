@@ -25,6 +25,7 @@
 #include "stay/dropdown.h"
 #include "stay/vl_booking.h"
 #include "support/screens.h"
+#include "support/desk.h"
 #include "support/testdb.h"
 #include <QApplication>
 #include <QListWidget>
@@ -148,12 +149,8 @@ class TestHostileInput : public QObject {
 
     static void showSignedIn(Velmora &w)
     {
-        w.resize(1366, 768);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.vlLogin->T_Email->setText(QStringLiteral("admin@velmora.test"));
-        w.vlLogin->T_Pass->setText(QStringLiteral("admin123"));
-        TestScreens::click(w.vlLogin->B_Login);
+        Desk::showExposed(w);
+        Desk::signInAsAdministrator(w);
         QVERIFY(w.vlDashboard->isVisibleTo(&w));
     }
 

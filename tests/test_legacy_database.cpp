@@ -19,6 +19,7 @@
 #include "stay/bookingnumbers.h"
 #include "stay/ledger.h"
 #include "support/screens.h"
+#include "support/desk.h"
 #include "support/testdb.h"
 #include <QApplication>
 #include <QFile>
@@ -84,12 +85,6 @@ class TestLegacyDatabase : public QObject {
     static bool signedIn(Velmora &w)
     {
         return w.vlHeader->isVisibleTo(&w) && w.vlDashboard->isVisibleTo(&w) && !w.vlLogin->isVisibleTo(&w);
-    }
-    static void signInWith(Velmora &w, const QString &email, const QString &password)
-    {
-        w.vlLogin->T_Email->setText(email);
-        w.vlLogin->T_Pass->setText(password);
-        TestScreens::click(w.vlLogin->B_Login);
     }
 
 private slots:
@@ -237,13 +232,13 @@ private slots:
             QCOMPARE(dialogs.shown[0].kind, Dialogs::Kind::Critical);
             QVERIFY(!dialogs.shown[0].text.contains(QLatin1String("SQL"), Qt::CaseInsensitive));
             dialogs.clear();
-            signInWith(w, QStringLiteral("desk@hotel.example"), QStringLiteral("desk123"));
+            Desk::signInWith(w, QStringLiteral("desk@hotel.example"), QStringLiteral("desk123"));
             QCOMPARE(dialogs.texts(), QStringList{SchemaLevel::message()});
             QVERIFY(!signedIn(w));
             // The administrator runs the upgrade meanwhile: the next try signs in.
             QVERIFY(db->runFile(TestDatabase::sourceDir() + QStringLiteral("/db/schema.sql")));
             dialogs.clear();
-            signInWith(w, QStringLiteral("desk@hotel.example"), QStringLiteral("desk123"));
+            Desk::signInWith(w, QStringLiteral("desk@hotel.example"), QStringLiteral("desk123"));
             QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.lastText()));
             QVERIFY(signedIn(w));
         }
@@ -262,7 +257,7 @@ private slots:
         Dialogs::Recorder dialogs;
         Velmora w;
         w.show();
-        signInWith(w, QStringLiteral("frontoffice@hotel.example"), QStringLiteral("choose-a-password"));
+        Desk::signInWith(w, QStringLiteral("frontoffice@hotel.example"), QStringLiteral("choose-a-password"));
         QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.lastText()));
         QVERIFY(signedIn(w));
         QCOMPARE(w.vlHeader->L_SUser->text(), QStringLiteral("Admin"));

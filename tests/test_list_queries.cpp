@@ -4,7 +4,7 @@
 // Also: the lists read only their own stays (not the hotel's history), and db/schema.sql brings
 // an existing database up to date without touching its rows.
 #include "data/connection.h"
-#include "common/pagedlist.h"
+#include "lists/listqueries.h"
 #include "data/sql.h"
 #include "support/testdb.h"
 #include <QSqlRecord>

@@ -12,6 +12,8 @@
 #include "signin/signinstore.h"
 #include "signin/vl_login.h"
 #include "support/screens.h"
+#include "support/desk.h"
+#include "support/hotelseed.h"
 #include "support/testdb.h"
 #include <QApplication>
 #include <QFile>
@@ -21,18 +23,6 @@ class TestLogin : public QObject {
     Q_OBJECT
     TestDatabase *db = nullptr;
 
-    static void showActive(Velmora &w)
-    {
-        w.show();
-        QApplication::setActiveWindow(&w);
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-    }
-    static void signInWith(Velmora &w, const QString &email, const QString &password)
-    {
-        w.vlLogin->T_Email->setText(email);
-        w.vlLogin->T_Pass->setText(password);
-        TestScreens::click(w.vlLogin->B_Login);
-    }
     static bool signedIn(Velmora &w)
     {
         return w.vlHeader->isVisibleTo(&w) && w.vlDashboard->isVisibleTo(&w) && !w.vlLogin->isVisibleTo(&w);
@@ -53,8 +43,8 @@ private slots:
     void init()
     {
         QVERIFY(db->reset(false));
-        QVERIFY(db->exec(QStringLiteral("INSERT INTO dekstopupdate(versi) VALUES ('01'), ('02')")));
-        addUser(QStringLiteral("admin@velmora.test"), QStringLiteral("admin123"), QStringLiteral("Ayu"), QStringLiteral("1"));
+        QVERIFY(HotelSeed::seed(*db, {.versions = {QStringLiteral("01"), QStringLiteral("02")}, .standardTimes = false,
+                                      .users = {HotelSeed::administrator()}}));
         QFile::remove(ProgramFolder::file(QStringLiteral("Update.exe")));
     }
 
@@ -90,8 +80,8 @@ private slots:
         QFETCH(QString, focus);
         Dialogs::Recorder dialogs;
         Velmora w;
-        showActive(w);
-        signInWith(w, email, password);
+        Desk::showActive(w);
+        Desk::signInWith(w, email, password);
         QCOMPARE(dialogs.shown.size(), 1);
         QCOMPARE(dialogs.shown[0].kind, Dialogs::Kind::Information);
         QCOMPARE(dialogs.shown[0].title, QStringLiteral("Velmora"));
@@ -120,7 +110,7 @@ private slots:
         addUser(QStringLiteral("desk@velmora.test"), QStringLiteral("desk123"), QStringLiteral("Budi"), isAdmin);
         Dialogs::Recorder dialogs;
         Velmora w;
-        signInWith(w, QStringLiteral("desk@velmora.test"), QStringLiteral("desk123"));
+        Desk::signInWith(w, QStringLiteral("desk@velmora.test"), QStringLiteral("desk123"));
         QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.lastText()));
         QVERIFY(signedIn(w));
         QCOMPARE(w.vlHeader->L_SUser->text(), role);
@@ -137,7 +127,7 @@ private slots:
         addUser(QStringLiteral("o'neil@velmora.test"), QStringLiteral("it's me"), QStringLiteral("Neil"), QStringLiteral("0"));
         Dialogs::Recorder dialogs;
         Velmora w;
-        signInWith(w, QStringLiteral("o'neil@velmora.test"), QStringLiteral("it's me"));
+        Desk::signInWith(w, QStringLiteral("o'neil@velmora.test"), QStringLiteral("it's me"));
         QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.lastText()));
         QVERIFY(signedIn(w));
         QCOMPARE(w.vlHeader->L_Nama->text(), QStringLiteral("Neil"));
@@ -148,7 +138,7 @@ private slots:
     {
         Dialogs::Recorder dialogs;
         Velmora w;
-        showActive(w);
+        Desk::showActive(w);
         VL_Login *l = w.vlLogin;
         QCOMPARE(QApplication::focusWidget(), l->T_Email);
         QTest::keyClicks(l->T_Email, QStringLiteral("admin@velmora.test"));
@@ -217,7 +207,7 @@ private slots:
                 QCOMPARE(dialogs.shown[0].text, message + updater);
             // The desk can still sign in.
             QVERIFY(w.vlLogin->isVisibleTo(&w));
-            signInWith(w, QStringLiteral("admin@velmora.test"), QStringLiteral("admin123"));
+            Desk::signInWith(w, QStringLiteral("admin@velmora.test"), QStringLiteral("admin123"));
             QVERIFY(signedIn(w));
         }
     }

@@ -8,6 +8,7 @@
 #include "lists/vl_dashboard.h"
 #include "signin/vl_login.h"
 #include "stay/vl_booking.h"
+#include "support/hotelseed.h"
 #include "support/testdb.h"
 #include <QCloseEvent>
 #include <QTest>
@@ -21,7 +22,7 @@ private slots:
     {
         db = new TestDatabase(QStringLiteral("mainwindow"));
         QVERIFY2(db->ok(), qPrintable(db->error()));
-        QVERIFY(db->exec(QStringLiteral("INSERT INTO dekstopupdate(versi) VALUES ('02')")));
+        QVERIFY(HotelSeed::seed(*db, {.standardTimes = false}));
     }
     void cleanupTestCase() { delete db; }
 

@@ -9,6 +9,7 @@
 #include "cards/vl_print.h"
 #include "signin/vl_login.h"
 #include "support/encodersim.h"
+#include "support/hotelseed.h"
 #include "support/testdb.h"
 #include <QAbstractItemView>
 #include <QTest>
@@ -40,7 +41,7 @@ private slots:
     {
         db = new TestDatabase(QStringLiteral("readerport"));
         QVERIFY2(db->ok(), qPrintable(db->error()));
-        QVERIFY(db->exec(QStringLiteral("INSERT INTO dekstopupdate(versi) VALUES ('02')")));
+        QVERIFY(HotelSeed::seed(*db, {.standardTimes = false}));
         programs = new ExternalProgramsRecorder;
     }
     void cleanupTestCase()

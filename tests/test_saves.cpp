@@ -21,6 +21,7 @@
 #include "stay/staystore.h"
 #include "stay/vl_booking.h"
 #include "support/screens.h"
+#include "support/desk.h"
 #include "support/testdb.h"
 #include <QApplication>
 #include <QElapsedTimer>
@@ -129,14 +130,7 @@ class TestSaves : public QObject {
     // ---- the real screen -------------------------------------------------------------------
     static void signIn(Velmora &w, bool admin)
     {
-        w.resize(1366, 768);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.vlHeader->show();
-        w.vlHeader->L_Nama->setText(QStringLiteral("Ayu"));
-        w.vlHeader->L_SUser->setText(admin ? QStringLiteral("Admin") : QStringLiteral("User"));
-        w.vlHeader->setEnabled(false);
-        w.bringToFront(w.vlBooking);
+        Desk::openStayScreenAs(w, QStringLiteral("Ayu"), admin ? Desk::Role::Administrator : Desk::Role::Clerk);
     }
     // Adds a ready room through the room inputs and the add button (its question answered Yes).
     static void addRoom(Dialogs::Recorder &dialogs, VL_Booking *b, const Room &room, int total)
@@ -154,21 +148,6 @@ class TestSaves : public QObject {
         b->B_AddRoom->show();
         dialogs.answer(true);
         TestScreens::click(b->B_AddRoom);
-    }
-    // Chooses the payment mode and amount as the clerk does, then recalculates.
-    static void pay(VL_Booking *b, const QString &mode, const QString &paid, const QString &bank = QString())
-    {
-        b->T_Payment_DropDown();
-        b->T_Payment->setCurrentIndex(b->T_Payment->findText(mode));
-        b->T_Payment_Click();
-        if (!bank.isEmpty()) {
-            b->T_Bank_DropDown();
-            b->T_Bank->setCurrentIndex(b->T_Bank->findText(bank));
-            b->T_Bank_Click();
-        }
-        b->T_Charge->setText("0");
-        b->T_Bayar->setText(paid);
-        TestScreens::click(b->B_RefPayment);
     }
 
 private slots:
@@ -542,7 +521,7 @@ private slots:
         b->T_Name->setText("Ms Dewi Anggraini");
         addRoom(dialogs, b, kRooms[0], 450000);
         addRoom(dialogs, b, kRooms[1], 450000);
-        pay(b, "Bank Transfer", "Rp 900,000.00", "Bank Central Asia");
+        Desk::pay(b, "Bank Transfer", "Rp 900,000.00", "Bank Central Asia");
         QVERIFY(b->Fr_BCheckin->isVisible());
 
         // The first try fails at its last statement: the clerk is told, and everything stays.
@@ -639,7 +618,7 @@ private slots:
         b->L_BookNo->setText("00000006");
         b->Run_BookingList();
         QVERIFY(w.isMode(Caption::BookedCheckIn));
-        pay(b, mode, paid);
+        Desk::pay(b, mode, paid);
         if (answer < 0) {
             QVERIFY(b->Fr_BCheckin->isVisible());
         } else {

@@ -17,6 +17,7 @@
 #include "stay/invariants.h"
 #include "support/privateserver.h"
 #include "support/screens.h"
+#include "support/desk.h"
 #include "support/testdb.h"
 #include "support/workstations.h"
 #include <QApplication>
@@ -74,9 +75,7 @@ private slots:
         QVERIFY(db->reset(true));
         Dialogs::Recorder dialogs;
         Velmora w;
-        w.vlLogin->T_Email->setText(QStringLiteral("admin@velmora.test"));
-        w.vlLogin->T_Pass->setText(QStringLiteral("admin123"));
-        TestScreens::click(w.vlLogin->B_Login);
+        Desk::signInAsAdministrator(w);
         w.vlHeader->B_Dash_Click();
         const QStringList before = counters(w.vlDashboard);
         QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.lastText()));
@@ -130,14 +129,7 @@ private slots:
         QVERIFY(db->reset(true));
         Dialogs::Recorder dialogs;
         Velmora w;
-        w.resize(1366, 768);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.vlHeader->show();
-        w.vlHeader->L_Nama->setText(QStringLiteral("Ayu"));
-        w.vlHeader->L_SUser->setText(QStringLiteral("User"));
-        w.vlHeader->setEnabled(false);
-        w.bringToFront(w.vlBooking);
+        Desk::openStayScreenAs(w, QStringLiteral("Ayu"), Desk::Role::Clerk);
         VL_Booking *b = w.vlBooking;
         w.setMode(Caption::DirectCheckIn);
         b->Run_Checkin();

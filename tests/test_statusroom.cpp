@@ -16,6 +16,8 @@
 #include "stay/dropdown.h"
 #include "stay/vl_booking.h"
 #include "support/screens.h"
+#include "support/hotelseed.h"
+#include "support/desk.h"
 #include "support/testdb.h"
 #include <QApplication>
 #include <QDir>
@@ -32,9 +34,7 @@ class TestStatusRoom : public QObject {
     }
     static void show(Velmora &w)
     {
-        w.resize(1366, 768);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        Desk::showExposed(w);
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.vlHeader->show();
@@ -89,14 +89,20 @@ private slots:
         // 104 occupied by a stay of two rooms (room_no "104,201"), 105 repair, 106 booked with
         // nothing holding it (left behind). Deluxe: 201 occupied (same stay), 202 ready,
         // 203 held by a cart of a stay being entered, 204 with a status the board has no picture for.
+        QVERIFY(HotelSeed::seed(*db, {.roomTypes = {{1, QStringLiteral("Standard"), 2, 300000},
+                                                    {2, QStringLiteral("Deluxe"), 3, 500000}},
+                                      .rooms = {{1, 1, QStringLiteral("101"), QStringLiteral("1")},
+                                                {2, 1, QStringLiteral("102"), QStringLiteral("2")},
+                                                {3, 1, QStringLiteral("103"), QStringLiteral("3")},
+                                                {4, 1, QStringLiteral("104"), QStringLiteral("4")},
+                                                {5, 1, QStringLiteral("105"), QStringLiteral("5")},
+                                                {6, 1, QStringLiteral("106"), QStringLiteral("2")},
+                                                {7, 2, QStringLiteral("201"), QStringLiteral("4")},
+                                                {8, 2, QStringLiteral("202"), QStringLiteral("1")},
+                                                {9, 2, QStringLiteral("203"), QStringLiteral("2")},
+                                                {10, 2, QStringLiteral("204"), QStringLiteral("9")}},
+                                      .breakfasts = {{1, QStringLiteral("Continental"), QStringLiteral("30000")}}}));
         QVERIFY(db->runSql(QStringLiteral(
-            "INSERT INTO dekstopupdate (versi) VALUES ('02');"
-            "INSERT INTO setting (checkintime, checkouttime) VALUES ('14:00:00', '12:00:00');"
-            "INSERT INTO roomdetails (roomid, roomtype, capacity, rate) VALUES (1, 'Standard', 2, 300000), (2, 'Deluxe', 3, 500000);"
-            "INSERT INTO tbl_roomnofloorassign (roomassignid, roomid, roomno, status) VALUES "
-            "  (1, 1, '101', '1'), (2, 1, '102', '2'), (3, 1, '103', '3'), (4, 1, '104', '4'), (5, 1, '105', '5'),"
-            "  (6, 1, '106', '2'), (7, 2, '201', '4'), (8, 2, '202', '1'), (9, 2, '203', '2'), (10, 2, '204', '9');"
-            "INSERT INTO break_price (idbreak, namapaket, harga) VALUES (1, 'Continental', '30000');"
             "INSERT INTO customerinfo (customerid, customernumber, firstname, cust_phone) VALUES (1, '0001', 'Mr Zaki', '0812');"
             "INSERT INTO booked_info (bookedid, booking_number, cutomerid, room_no, bookingstatus) VALUES"
             "  (1, '00000001', '1', '102', '0'), (2, '00000002', '1', '104,201', '4'), (3, '00000003', '1', '105', '5');"
@@ -503,12 +509,8 @@ private slots:
         QVERIFY(db->reset(true));
         Dialogs::Recorder dialogs;
         Velmora w;
-        w.resize(1366, 768);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.vlLogin->T_Email->setText(QStringLiteral("admin@velmora.test"));
-        w.vlLogin->T_Pass->setText(QStringLiteral("admin123"));
-        TestScreens::click(w.vlLogin->B_Login);
+        Desk::showExposed(w);
+        Desk::signInAsAdministrator(w);
         QVERIFY(w.vlDashboard->isVisible());
         VL_StatusRoom *s = w.vlStatusRoom;
         TestScreens::click(w.vlHeader->B_Status);

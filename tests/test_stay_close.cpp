@@ -12,6 +12,7 @@
 #include "stay/dropdown.h"
 #include "stay/vl_booking.h"
 #include "support/screens.h"
+#include "support/desk.h"
 #include "support/testdb.h"
 #include <QTest>
 
@@ -30,9 +31,7 @@ class TestStayClose : public QObject {
     }
     static void show(Velmora &w)
     {
-        w.resize(1366, 768);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        Desk::showExposed(w);
         w.vlHeader->show();
         w.bringToFront(w.vlBooking);
         w.vlHeader->setEnabled(false);

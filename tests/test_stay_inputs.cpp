@@ -12,6 +12,8 @@
 #include "stay/dropdown.h"
 #include "stay/vl_booking.h"
 #include "support/screens.h"
+#include "support/hotelseed.h"
+#include "support/desk.h"
 #include "support/testdb.h"
 #include <QTest>
 
@@ -21,9 +23,7 @@ class TestStayInputs : public QObject {
 
     static void show(Velmora &w)
     {
-        w.resize(1366, 768);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        Desk::showExposed(w);
         w.vlHeader->show();
         w.bringToFront(w.vlBooking);
     }
@@ -74,14 +74,16 @@ private slots:
     {
         Clock::setNow(QDateTime(QDate(2025, 3, 1), QTime(9, 0)));
         QVERIFY(db->reset(false));
+        QVERIFY(HotelSeed::seed(*db, {.roomTypes = {{1, QStringLiteral("Standard"), 2, 300}, {2, QStringLiteral("Deluxe"), 3, 150}},
+                                      .rooms = {{1, 1, QStringLiteral("101"), QStringLiteral("1")},
+                                                {2, 1, QStringLiteral("102"), QStringLiteral("2")},
+                                                {3, 1, QStringLiteral("103"), QStringLiteral("1")},
+                                                {4, 1, QStringLiteral("104"), QStringLiteral("4")},
+                                                {5, 2, QStringLiteral("201"), QStringLiteral("1")},
+                                                {6, 2, QStringLiteral("202"), QStringLiteral("4")}},
+                                      .breakfasts = {{1, QStringLiteral("Continental"), QStringLiteral("30")},
+                                                     {2, QStringLiteral("Buffet"), QStringLiteral("50")}}}));
         QVERIFY(db->runSql(QStringLiteral(
-            "INSERT INTO dekstopupdate (versi) VALUES ('02');"
-            "INSERT INTO setting (checkintime, checkouttime) VALUES ('14:00:00', '12:00:00');"
-            "INSERT INTO roomdetails (roomid, roomtype, capacity, rate) VALUES (1, 'Standard', 2, 300), (2, 'Deluxe', 3, 150);"
-            "INSERT INTO tbl_roomnofloorassign (roomassignid, roomid, roomno, status) VALUES "
-            "  (1, 1, '101', '1'), (2, 1, '102', '2'), (3, 1, '103', '1'), (4, 1, '104', '4'), (5, 2, '201', '1'),"
-            "  (6, 2, '202', '4');"
-            "INSERT INTO break_price (idbreak, namapaket, harga) VALUES (1, 'Continental', '30'), (2, 'Buffet', '50');"
             "INSERT INTO customerinfo (customerid, customernumber, firstname, cust_phone) VALUES"
             "  (1, '0001', 'Mr Zaki', '081208001'), (2, '0002', 'Mrs Ani', '0899120812'),"
             "  (3, '0003', 'Ms Maya', '0811000123'), (4, '0004', 'Mr Budi', '0856081700');"

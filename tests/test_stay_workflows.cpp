@@ -14,6 +14,7 @@
 #include "stay/dropdown.h"
 #include "stay/vl_booking.h"
 #include "support/screens.h"
+#include "support/desk.h"
 #include "support/testdb.h"
 #include <QApplication>
 #include <QDir>
@@ -38,9 +39,7 @@ class TestStayWorkflows : public QObject {
     // The screen in front under the bar, as the callers of the stay screen leave it.
     static void show(Velmora &w)
     {
-        w.resize(1366, 768);
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        Desk::showExposed(w);
         w.vlHeader->show();
         w.bringToFront(w.vlBooking);
         w.vlHeader->setEnabled(false);
