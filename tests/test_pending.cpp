@@ -316,6 +316,54 @@ private slots:
         QVERIFY(db->exec(QStringLiteral("UPDATE booked_info SET paid_amount = '1' WHERE booking_number = ?"), {other}));
     }
 
+    // Two settlements in a row with different banks: each posts to the account of the bank it
+    // names. A refilled list shows no choice until the clerk makes one, so a list merely opened
+    // and closed can not show one bank while the previous settlement's account is posted to.
+    void settlingTwiceWithDifferentBanks()
+    {
+        const QString first = addPendingBill(QStringLiteral("300000"));
+        const QString second = addPendingBill(QStringLiteral("200000"));
+        const qint64 mandiri = balance(QStringLiteral("1020202"));
+        const qint64 bca = balance(QStringLiteral("1020201"));
+        const qint64 revenue = balance(QStringLiteral("30301"));
+
+        Dialogs::Recorder dialogs;
+        Velmora w;
+        show(w);
+        TestScreens::click(w.vlHeader->B_Pendingan);
+        VL_Pending *p = w.vlPending;
+        struct Settle { QString bill; QString bank; QString amount; };
+        for (const Settle &s : {Settle{first, QStringLiteral("Bank Mandiri"), QStringLiteral("300000")},
+                                Settle{second, QStringLiteral("Bank Central Asia"), QStringLiteral("200000")}}) {
+            choose(p, s.bill);
+            // Opened and closed without a choice: nothing is shown as chosen.
+            p->T_Payment->showPopup();
+            p->T_Payment->hidePopup();
+            QCOMPARE(p->T_Payment->currentText(), QString());
+            pick(p->T_Payment, QStringLiteral("Bank Transfer"));
+            p->T_Bank->showPopup();
+            p->T_Bank->hidePopup();
+            QCOMPARE(p->T_Bank->currentText(), QString());
+            enterPaid(p, s.amount);
+            dialogs.clear();
+            TestScreens::click(p->B_RefPayment);
+            QVERIFY2(p->B_Pay->isHidden(), "a settlement without a bank chosen must not be offered");
+            pick(p->T_Bank, s.bank);
+            TestScreens::click(p->B_RefPayment);
+            QVERIFY(!p->B_Pay->isHidden());
+            dialogs.clear();
+            dialogs.answer(true);
+            TestScreens::click(p->B_Pay);
+            QCOMPARE(dialogs.lastText(), QStringLiteral("Update Payment Pendsing Success"));
+            QCOMPARE(db->text(QStringLiteral("SELECT P.details FROM tbl_guestpayments AS P JOIN booked_info AS I "
+                                             "ON I.bookedid = P.bookedid WHERE I.booking_number = ?"), {s.bill}),
+                     QStringLiteral("Card/Account Bank Name: ") + s.bank);
+        }
+        QCOMPARE(balance(QStringLiteral("1020202")), mandiri + 300000);
+        QCOMPARE(balance(QStringLiteral("1020201")), bca + 200000);
+        QCOMPARE(balance(QStringLiteral("30301")), revenue - 500000);
+    }
+
     void answeringNoSavesNothing()
     {
         const QString bill = addPendingBill(QStringLiteral("900"));

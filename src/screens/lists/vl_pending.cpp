@@ -350,6 +350,9 @@ void VL_Pending::T_Payment_DropDown()
     T_Payment->clear();
     for (const PendingStore::Choice &mode : modes.items)
         T_Payment->addItem(mode.text, mode.key);
+    // Nothing chosen until the clerk chooses: a refilled list would otherwise show its first mode
+    // while the account of the previous settlement is still the one posted to.
+    T_Payment->setCurrentIndex(-1);
 }
 
 void VL_Pending::T_Payment_Click()
@@ -398,6 +401,8 @@ void VL_Pending::T_Bank_DropDown()
     T_Bank->clear();
     for (const PendingStore::Choice &bank : banks.items)
         T_Bank->addItem(bank.text, bank.key);
+    // As above: the bank shown is always the bank whose account is posted to.
+    T_Bank->setCurrentIndex(-1);
 }
 
 void VL_Pending::T_Bank_Click()
