@@ -405,6 +405,9 @@ private slots:
         QTest::newRow("plain") << "00000041" << "00000042";
         QTest::newRow("carry") << "00000999" << "00001000";
         QTest::newRow("longer text keeps its last eight") << "BK20250000123" << "50000124";
+        QTest::newRow("after 99999999") << "99999999" << "100000000";
+        QTest::newRow("nine digits go on") << "100000000" << "100000001";
+        QTest::newRow("ten digits go on") << "1000000009" << "1000000010";
     }
     void bookingNumberArithmetic()
     {
@@ -441,6 +444,17 @@ private slots:
                  qint64(0));
         QCOMPARE(db->number(QStringLiteral("SELECT COUNT(*) FROM booking_number_claim WHERE booking_number = '00000013'")),
                  qint64(1));
+        // Past eight digits the series goes on: as text "99999999" sorts after the numbers that
+        // follow it, so each draw must still find the largest.
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO booked_info(booking_number, cutomerid) VALUES ('99999998', '1')")));
+        const QString nine = BookingNumbers::next(conn);
+        QCOMPARE(nine, QStringLiteral("99999999"));
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO booked_info(booking_number, cutomerid) VALUES ('99999999', '1')")));
+        QCOMPARE(BookingNumbers::next(conn), QStringLiteral("100000000"));
+        QCOMPARE(BookingNumbers::next(conn), QStringLiteral("100000001"));
+        QVERIFY(db->exec(QStringLiteral("INSERT INTO booked_info(booking_number, cutomerid) VALUES ('100000001', '1')")));
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM booking_number_claim")));
+        QCOMPARE(BookingNumbers::next(conn), QStringLiteral("100000002"));
     }
 
     // The look at 1366x768: every frame inside the window, nothing clipped.

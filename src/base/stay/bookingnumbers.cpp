@@ -2,6 +2,7 @@
 #include "data/clock.h"
 #include "data/formatting.h"
 #include "data/sql.h"
+#include <algorithm>
 
 namespace BookingNumbers {
 
@@ -9,11 +10,14 @@ namespace {
 // Many workstations drawing in the same instant each lose a round at most once per winner.
 constexpr int kAttempts = 40;
 
-// The number part of a booking number: its last eight characters as a whole number.
+// The number part of a booking number: its last eight characters as a whole number, or the whole
+// number once the series has gone past eight digits (all digits, longer than eight).
 qint64 numberPart(const QString &bookingNumber)
 {
     bool ok = false;
-    const qint64 n = bookingNumber.right(8).toLongLong(&ok);
+    const bool beyondEight = bookingNumber.size() > 8 && bookingNumber.size() <= 18
+        && std::all_of(bookingNumber.begin(), bookingNumber.end(), [](QChar c) { return c.isDigit(); });
+    const qint64 n = (beyondEight ? bookingNumber : bookingNumber.right(8)).toLongLong(&ok);
     return ok ? n : 0;
 }
 }
@@ -22,8 +26,10 @@ QString following(const QString &largest)
 {
     if (largest.isEmpty())
         return QStringLiteral("00000001");
-    const QString padded = QStringLiteral("00000000") + QString::number(numberPart(largest) + 1);
-    return padded.right(8);
+    // Eight digits with leading zeros while eight suffice; the booking after 99999999 is
+    // 100000000 rather than 00000000, which every later draw would take again.
+    const QString next = QString::number(numberPart(largest) + 1);
+    return next.size() < 8 ? (QStringLiteral("00000000") + next).right(8) : next;
 }
 
 QString next(QSqlDatabase db, QString *error)
@@ -35,15 +41,25 @@ QString next(QSqlDatabase db, QString *error)
             "ORDER BY bookedid ASC"));
         if (!stored.ok)
             return false;
-        const QString largestStored = stored.text(QStringLiteral("booking_number"));
+        QString largestStored = stored.text(QStringLiteral("booking_number"));
+        // As text "99999999" sorts after "100000000": the newest stay's number (by key) is read
+        // too, and the larger of the two counts.
+        const SqlRows newest = Sql::select(db, QStringLiteral(
+            "SELECT booking_number FROM booked_info WHERE bookedid = (SELECT MAX(bookedid) FROM booked_info)"));
+        if (!newest.ok)
+            return false;
+        if (numberPart(newest.text(QStringLiteral("booking_number"))) > numberPart(largestStored))
+            largestStored = newest.text(QStringLiteral("booking_number"));
         const SqlRows claimed = Sql::select(db, QStringLiteral(
-            "SELECT MAX(booking_number) AS largest FROM booking_number_claim"));
+            "SELECT booking_number AS largest FROM booking_number_claim "
+            "ORDER BY CHAR_LENGTH(booking_number) DESC, booking_number DESC LIMIT 1"));
         if (!claimed.ok)
             return false;
         const QString largestClaimed = claimed.text(QStringLiteral("largest"));
         // A cart left behind under a number (a workstation that stopped mid-stay) keeps that
         // number out of the draw, so no new stay inherits its lines.
-        const SqlRows carts = Sql::select(db, QStringLiteral("SELECT MAX(bookedid) AS largest FROM booked_temp"));
+        const SqlRows carts = Sql::select(db, QStringLiteral(
+            "SELECT bookedid AS largest FROM booked_temp ORDER BY CHAR_LENGTH(bookedid) DESC, bookedid DESC LIMIT 1"));
         if (!carts.ok)
             return false;
         const QString largestCart = carts.text(QStringLiteral("largest"));
