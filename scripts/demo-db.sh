@@ -6,9 +6,13 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 PORT="${1:-3307}"
 "$ROOT/scripts/db.sh" start demo "$PORT"
 sql() { "$ROOT/scripts/db.sh" sql demo "$@"; }
+# The desk account gets the desk's rights only: granted first, so that the revoke (which takes
+# back what a demo made by an earlier version granted) always has a grant to take back.
 sql -e "CREATE DATABASE IF NOT EXISTS velmora CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;
         CREATE USER IF NOT EXISTS 'velmora'@'127.0.0.1' IDENTIFIED BY 'velmora-demo';
         CREATE USER IF NOT EXISTS 'velmora'@'localhost' IDENTIFIED BY 'velmora-demo';
+        GRANT SELECT, INSERT, UPDATE, DELETE, CREATE TEMPORARY TABLES ON velmora.* TO 'velmora'@'127.0.0.1';
+        GRANT SELECT, INSERT, UPDATE, DELETE, CREATE TEMPORARY TABLES ON velmora.* TO 'velmora'@'localhost';
         REVOKE ALL PRIVILEGES ON velmora.* FROM 'velmora'@'127.0.0.1';
         REVOKE ALL PRIVILEGES ON velmora.* FROM 'velmora'@'localhost';
         GRANT SELECT, INSERT, UPDATE, DELETE, CREATE TEMPORARY TABLES ON velmora.* TO 'velmora'@'127.0.0.1';
