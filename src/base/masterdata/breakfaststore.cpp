@@ -90,14 +90,7 @@ Sql::Result BreakfastStore::update(const QString &idBreak, const QString &name, 
                      {name, price, idBreak});
 }
 
-qint64 BreakfastStore::linesUsing(const QString &idBreak) const
-{
-    const qint64 stored = Sql::count(db, QStringLiteral("SELECT COUNT(*) FROM booked_room WHERE idbreak = ?"), {idBreak});
-    const qint64 carts = Sql::count(db, QStringLiteral("SELECT COUNT(*) FROM booked_temp WHERE idbreak = ?"), {idBreak});
-    return stored < 0 || carts < 0 ? -1 : stored + carts;
-}
-
-BreakfastStore::Removal BreakfastStore::remove(const QString &idBreak, qint64 *lines, QString *error) const
+BreakfastStore::Removal BreakfastStore::remove(const QString &idBreak, QString *error) const
 {
     auto failed = [error](const QString &why) {
         if (error)
@@ -109,29 +102,9 @@ BreakfastStore::Removal BreakfastStore::remove(const QString &idBreak, qint64 *l
         return failed(found.error);
     if (found.isEmpty())
         return Removal::NotFound;
-    const qint64 using_ = linesUsing(idBreak);
-    if (using_ < 0)
-        return failed(Sql::lastError().text());
-    if (using_ > 0) {
-        if (lines)
-            *lines = using_;
-        return Removal::InUse;
-    }
-    // The lines are asked again by the delete itself, so a cart line that takes the package
-    // between the count and the delete still keeps it.
-    const Sql::Result r = Sql::exec(db, QStringLiteral(
-        "DELETE FROM break_price WHERE idbreak = ? "
-        "And NOT EXISTS (SELECT 1 FROM booked_room WHERE idbreak = ?) "
-        "And NOT EXISTS (SELECT 1 FROM booked_temp WHERE idbreak = ?)"), {idBreak, idBreak, idBreak});
+    const Sql::Result r = Sql::exec(db, QStringLiteral("DELETE FROM break_price WHERE idbreak = ?"), {idBreak});
     if (!r.ok)
         return failed(r.error);
-    if (r.rowsAffected > 0)
-        return Removal::Deleted;
-    const qint64 now = linesUsing(idBreak);
-    if (now > 0) {
-        if (lines)
-            *lines = now;
-        return Removal::InUse;
-    }
-    return Removal::NotFound;
+    // Nothing deleted: another workstation deleted it between the look-up and the delete.
+    return r.rowsAffected > 0 ? Removal::Deleted : Removal::NotFound;
 }

@@ -55,13 +55,12 @@ public:
     // rowsAffected 0: the package is gone (another workstation deleted it).
     Sql::Result update(const QString &idBreak, const QString &name, const QString &price) const;
 
-    enum class Removal { Deleted, NotFound, InUse, Failed };
-    // Deletes the package unless a stored room line of a booking or stay, or a line in a cart,
-    // still names it: those keep their package readable on every screen and document.
-    // *lines receives how many lines name it when InUse; *error the reason when Failed.
-    Removal remove(const QString &idBreak, qint64 *lines = nullptr, QString *error = nullptr) const;
-    // How many stored room lines and cart lines name the package; -1 when it can not be counted.
-    qint64 linesUsing(const QString &idBreak) const;
+    enum class Removal { Deleted, NotFound, Failed };
+    // Deletes the package, also while stored room lines or cart lines still name it: each line
+    // keeps its package key and the breakfast price it was sold at, so nothing of a stay changes;
+    // the lists and documents then show such a line by its room type alone. *error receives the
+    // reason when Failed.
+    Removal remove(const QString &idBreak, QString *error = nullptr) const;
 
 private:
     QSqlDatabase db;

@@ -292,6 +292,8 @@ CartLineView StayStore::cartLine(qint64 key)
         v.packageId = package.text(QStringLiteral("idbreak"));
         v.packagePrice = package.text(QStringLiteral("Harga"));
     }
+    const QString named = v.idBreak.trimmed();
+    v.packageGone = package.ok && !v.hasPackage && !named.isEmpty() && named != QLatin1String("0");
     return v;
 }
 

@@ -141,6 +141,9 @@ struct CartLineView {
     QVariant packageKey;
     QString packageId;        // the key as text
     QString packagePrice;
+    // The line names a package that has been deleted since (read without error, not found). The
+    // line still has that breakfast, at its own stored price.
+    bool packageGone = false;
 };
 
 // The cart line of a room of the booking, if there is one (an extension asks).

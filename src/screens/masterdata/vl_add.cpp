@@ -2,6 +2,7 @@
 #include "app/velmora.h"
 #include "app/vl_header.h"
 #include "data/dialogs.h"
+#include "data/failure.h"
 #include "data/status.h"
 #include "masterdata/breakfaststore.h"
 #include <QGridLayout>
@@ -313,9 +314,8 @@ void VL_Add::B_Hapus_Click()
         T_Name->setFocus();
         return;
     }
-    qint64 lines = 0;
     QString error;
-    switch (store->remove(L_Id->text(), &lines, &error)) {
+    switch (store->remove(L_Id->text(), &error)) {
     case BreakfastStore::Removal::Deleted:
         Dialogs::info(QStringLiteral("Breakkfast Sucess Delete"));
         reopen();
@@ -323,15 +323,8 @@ void VL_Add::B_Hapus_Click()
     case BreakfastStore::Removal::NotFound:
         Dialogs::critical(QStringLiteral("Breakkfast Can't be Delete"));
         break;
-    case BreakfastStore::Removal::InUse:
-        // Stays and carts name their package by its number; deleting it would leave them
-        // naming nothing on the room lists and the invoice.
-        Dialogs::critical(QStringLiteral("Breakkfast Can't be Delete: ") + T_Name->text()
-                          + QStringLiteral(" is still used by %1 room line(s) of bookings, stays or carts. "
-                                           "Change its name or price instead.").arg(lines));
-        break;
     case BreakfastStore::Removal::Failed:
-        Dialogs::critical(QStringLiteral("The breakfast package could not be deleted: ") + error);
+        Dialogs::critical(QStringLiteral("The breakfast package could not be deleted: ") + Failure::plain(error));
         break;
     }
     T_Name->setFocus();

@@ -15,6 +15,7 @@
 #include "stay/staystore.h"
 #include "stay/dropdown.h"
 #include "stay/vl_booking.h"
+#include "stay/vl_booking_parts.h"
 #include <QHeaderView>
 
 namespace {
@@ -388,11 +389,23 @@ void VL_Booking::Tampil_DataRoom()
     L_RoomAssignId->setText(line.raid);
     L_Idbreak->setText(line.idBreak);
 
+    bool storedPrice = false;
+    line.priceBreak.trimmed().toDouble(&storedPrice);
     if (line.hasPackage) {
         T_Service->setOnly(line.packageName, line.packageKey);
         L_Idbreak->setText(line.packageId);
         T_BreakPrice->setText(line.packagePrice);
+    } else if (line.packageGone && storedPrice) {
+        // The package was deleted after the line was sold: the guest keeps the breakfast at the
+        // price stored with the line, so a move, a changed reservation line or further nights of
+        // an extension go on charging it instead of dropping it or pricing it at nothing. The
+        // clerk can still choose another package or none from the list.
+        T_Service->setOnly(BookingParts::packageNoLongerOffered(), line.idBreak);
+        L_Idbreak->setText(line.idBreak);
+        T_BreakPrice->setText(line.priceBreak.trimmed());
     } else {
+        // No package, or one whose price the line does not hold: pricing the line asks the
+        // clerk whether it goes on without breakfast.
         T_Service->empty();
     }
     Fr_Room->lower();

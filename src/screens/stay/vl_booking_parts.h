@@ -12,6 +12,9 @@ namespace BookingParts {
 // "The value of" a money box: its digits as a number; text that is no number counts as 0.
 inline double moneyValue(const QLineEdit *box) { return MoneyToNumberText(box->text()).toDouble(); }
 
+// What the breakfast list shows for a room line whose package has been deleted since it was sold.
+inline QString packageNoLongerOffered() { return QStringLiteral("Package no longer offered"); }
+
 inline void letWindowRepaint() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 // A read that failed in the database is said, not mistaken for "nothing found": the caller then
