@@ -538,6 +538,7 @@ private slots:
                                     QStringLiteral("Rp 540,000.00"));
             }
             QVERIFY(w.vlPrint->isVisible());
+            QCOMPARE(w.vlPrint->geometry(), w.vlBooking->geometry());   // the whole working area, not a sliver
             QCOMPARE(w.vlPrint->L_Book->text(), bookNo);
             got = rowsOf(w.vlPrint->Db_Room, {1, 2, 3, 4, 5});
             saveScreenshot(w, QStringLiteral("deleted-package-card-") + bookNo);
@@ -624,6 +625,7 @@ private slots:
         const QString price = reservation ? storedBreakfast : QStringLiteral("150000");
         QCOMPARE(b->T_Service->currentText(), price.isEmpty() ? QString() : QStringLiteral("Package no longer offered"));
         QCOMPARE(b->T_BreakPrice->text(), price);
+        saveScreenshot(w, QStringLiteral("deleted-package-line-") + change);
         dialogs.clear();
         if (change == QLatin1String("move")) {
             b->takePickedRoom(QStringLiteral("301"), QStringLiteral("17"));   // from the room status board

@@ -405,7 +405,9 @@ void VL_Print::Kosong()
 void VL_Print::showStay(const QString &bookingNo, const QString &name, const QString &checkin,
                         const QString &checkout, const QString &total)
 {
-    setGeometry(0, mw->headerHeight(), mw->scaleWidth(), height());
+    // Sized like every screen brought to the front: while hidden it missed the main window's
+    // resizes, and its own height would leave it a sliver under the bar.
+    setGeometry(0, mw->headerHeight(), mw->scaleWidth(), mw->scaleHeight());
     show();
     raise();
     Kosong();
