@@ -258,6 +258,28 @@ private slots:
         QCOMPARE(db->text(QStringLiteral("SELECT bookingstatus FROM booked_info WHERE booking_number = ?"), {walkIn}),
                  QStringLiteral("5"));
     }
+
+    // On a cluster node the save's marker goes in with its first batch and is checked in the same
+    // call as the COMMIT: the save is stored whole and waits for no round trip more.
+    void markedSaveWaitsForNoMore()
+    {
+        const QString walkIn = cartOfOneRoom(QStringLiteral("2"), QStringLiteral("102"));
+        Sql::markEveryTransaction(true);
+        SaveOutcome out;
+        const qint64 trips = roundTripsOf([&] {
+            if (StayStore::openWrites())
+                out = StayStore::saves().saveDirectCheckIn(form(walkIn));
+        });
+        Sql::markEveryTransaction(false);
+        QVERIFY2(out.saved(), qPrintable(out.error));
+        QCOMPARE(trips, counted.value(QStringLiteral("walk-in check-in"), trips));
+        QCOMPARE(db->text(QStringLiteral("SELECT CONCAT_WS('|', I.bookingstatus, P.invoice, R.room_no, "
+                                         "(SELECT status FROM tbl_roomnofloorassign WHERE roomassignid = 2)) "
+                                         "FROM booked_info I JOIN tbl_guestpayments P ON P.bookedid = I.bookedid "
+                                         "JOIN booked_room R ON R.bookedid = I.booking_number WHERE I.booking_number = ?"),
+                          {walkIn}),
+                 QStringLiteral("4|") + out.invoice + QStringLiteral("|102|4"));
+    }
 };
 
 int main(int argc, char *argv[])
