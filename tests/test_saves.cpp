@@ -191,6 +191,28 @@ private slots:
         QCOMPARE(Ledger::followingInvoice(largest), next);
     }
 
+    // The saves draw the number on the server, in the batch that writes the payment: the same
+    // number as followingInvoice, for the payment and its claim.
+    void invoiceNumbersDrawnOnTheServer_data() { invoiceNumbers_data(); }
+    void invoiceNumbersDrawnOnTheServer()
+    {
+        QFETCH(QString, largest);
+        QFETCH(QString, next);
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM tbl_guestpayments")));
+        QVERIFY(db->exec(QStringLiteral("DELETE FROM invoice_claim")));
+        if (!largest.isEmpty())
+            QVERIFY(db->exec(QStringLiteral("INSERT INTO tbl_guestpayments(bookedid,invoice) VALUES (901,?)"), {largest}));
+        QVERIFY(Connection::OpenConnection2());
+        QSqlDatabase c = Connection::db2();
+        QList<Sql::Statement> writes{{QStringLiteral("SET @velmora_bookedid = 902"), {}}};
+        writes += Ledger::guestPaymentStatements({QString(), QStringLiteral("Cash Payment"), QStringLiteral("1000"),
+                                                  QStringLiteral("Cash"), QDateTime::currentDateTime()},
+                                                 QStringLiteral("1"));
+        QVERIFY(Sql::transaction(c, [&] { return Sql::batch(c, writes).ok; }));
+        QCOMPARE(db->text(QStringLiteral("SELECT invoice FROM tbl_guestpayments WHERE bookedid = 902")), next);
+        QCOMPARE(db->text(QStringLiteral("SELECT GROUP_CONCAT(invoice) FROM invoice_claim")), next);
+    }
+
     // As text 999999 sorts after 1000000: the draw also reads the newest payment's invoice.
     void invoiceDrawGoesPastSixDigits()
     {
@@ -531,7 +553,7 @@ private slots:
         TestScreens::click(b->B_CheckIn);
         QCOMPARE(dialogs.shown.size(), 1);
         QCOMPARE(dialogs.shown[0].kind, Dialogs::Kind::Critical);
-        QVERIFY(dialogs.lastText().startsWith("The check in could not be saved"));
+        QVERIFY2(dialogs.lastText().startsWith("The check in could not be saved"), qPrintable(dialogs.lastText()));
         QCOMPARE(allChecksums(), before);
         QVERIFY(b->isVisible());
         QVERIFY(w.isMode(Caption::DirectCheckIn));

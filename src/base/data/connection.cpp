@@ -37,8 +37,10 @@ State &state()
 // about a second and a message, never a frozen window. The window's two connections give up after
 // a second; extra connections (other threads, tools) are more patient but still bounded.
 // The driver counts these in whole seconds.
-const char *kWindowTimeouts = ";CONN_TIMEOUT=1;READ_TIMEOUT=1;WRITE_TIMEOUT=1";
-const char *kWorkerTimeouts = ";CONN_TIMEOUT=5;READ_TIMEOUT=10;WRITE_TIMEOUT=10";
+// The OPTION given last is the one the driver uses: the settings' flags (3) and several statements
+// per call (67108864), so that a save's writes reach the server in one round trip (Sql::batch).
+const char *kWindowTimeouts = ";CONN_TIMEOUT=1;READ_TIMEOUT=1;WRITE_TIMEOUT=1;OPTION=67108867";
+const char *kWorkerTimeouts = ";CONN_TIMEOUT=5;READ_TIMEOUT=10;WRITE_TIMEOUT=10;OPTION=67108867";
 // A live server answers every statement of the window's connections in under the read time-out:
 // a statement (or a wait for a row another workstation holds) that runs longer is stopped by the
 // server itself with an error, so only a server that is really gone runs into the time-out.

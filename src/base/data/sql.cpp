@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QThread>
 
 QVariant SqlRows::value(int row, const QString &column) const
@@ -148,6 +149,148 @@ QString describe(const QSqlError &e)
     return t.isEmpty() ? QStringLiteral("database error") : t;
 }
 
+// A transaction in progress on a connection of this thread. It is begun by text statements sent
+// with the first statement of its body that needs it (SET autocommit = 0, rather than the
+// driver's own call, which would cost a round trip of its own) and ended by COMMIT sent with the
+// body's last batch or after the body; autocommit stays off in between, so that statements that
+// follow a transaction the server cut short never commit on their own (see the marker below).
+struct OpenTransaction {
+    QString name;
+    bool deferReads = false;       // plain reads before the first write run before the begin
+    bool marked = false;           // a cluster node: the marker goes in with the begin
+    bool begun = false;            // the begin has been sent
+    bool ended = false;            // a batch of the body committed it
+    bool commitUncertain = false;  // a COMMIT was sent and refused, or got no answer
+    int depth = 1;                 // transactions joined into this one (only the outermost commits)
+};
+
+thread_local QList<OpenTransaction> openTransactions;
+
+OpenTransaction *openOn(const QSqlDatabase &db)
+{
+    for (OpenTransaction &o : openTransactions) {
+        if (o.name == db.connectionName())
+            return &o;
+    }
+    return nullptr;
+}
+
+// The connector's option flag for several statements in one call; the last OPTION of the
+// connection string is the one it uses.
+constexpr qint64 kMultiStatements = 67108864;
+
+bool severalPerCall(const QSqlDatabase &db)
+{
+    static const QRegularExpression option(QStringLiteral("(?:^|;)\\s*OPTIONS?\\s*=\\s*(\\d+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    qint64 flags = 0;
+    auto it = option.globalMatch(db.databaseName());
+    while (it.hasNext())
+        flags = it.next().captured(1).toLongLong();
+    return (flags & kMultiStatements) != 0;
+}
+
+// The connection failed under a statement (rather than the server refusing it). Not the error's
+// type: Qt's ODBC driver reports any failure of a later statement of a call as a connection error.
+bool connectionLost(const QSqlError &e)
+{
+    const QString code = e.nativeErrorCode();
+    const QString t = e.text();
+    return code.contains(QLatin1String("2013")) || code.contains(QLatin1String("2006")) || code.contains(QLatin1String("08S01"))
+        || t.contains(QLatin1String("Lost connection"), Qt::CaseInsensitive)
+        || t.contains(QLatin1String("gone away"), Qt::CaseInsensitive)
+        || t.contains(QLatin1String("not connected"), Qt::CaseInsensitive)
+        || t.contains(QLatin1String("Communication link failure"), Qt::CaseInsensitive);
+}
+
+struct Sent {
+    bool ok = true;
+    int failedAt = -1;
+    QSqlError error;
+    QVector<qint64> affected;
+};
+
+// Sends the statements in one call where the connection allows it (the connector then passes the
+// text to the server as it is: none of them may return rows), else one after another; stops at the
+// first that fails.
+Sent send(QSqlDatabase db, const QList<Statement> &list)
+{
+    Sent out;
+    QElapsedTimer t;
+    t.start();
+    auto fail = [&](int at, const QSqlError &e) {
+        out.ok = false;
+        out.failedAt = at;
+        out.error = e.isValid() && !e.text().trimmed().isEmpty()
+            ? e : QSqlError(QStringLiteral("statement failed"), list.value(at).sql, QSqlError::StatementError);
+        if (lostInTime(out.error, t.elapsed()))
+            Connection::noteServerSilent(db.driver());
+    };
+    if (list.isEmpty())
+        return out;
+    if (!db.isValid() || !db.isOpen()) {
+        fail(0, QSqlError(QStringLiteral("not connected"), QString(), QSqlError::ConnectionError));
+        return out;
+    }
+    if (list.size() == 1 || !severalPerCall(db)) {
+        for (int i = 0; i < list.size(); ++i) {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            const Statement &st = list[i];
+            if (!q.exec(st.params.isEmpty() ? st.sql : bindInline(st.sql, st.params))) {
+                fail(i, q.lastError());
+                return out;
+            }
+            out.affected << q.numRowsAffected();
+        }
+        return out;
+    }
+    QStringList texts;
+    for (const Statement &st : list)
+        texts << (st.params.isEmpty() ? st.sql : bindInline(st.sql, st.params));
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(texts.join(QStringLiteral(";\n")))) {
+        fail(0, q.lastError());
+        return out;
+    }
+    out.affected << q.numRowsAffected();
+    for (int i = 1; i < list.size(); ++i) {
+        if (!q.nextResult()) {
+            fail(i, q.lastError());
+            return out;
+        }
+        out.affected << q.numRowsAffected();
+    }
+    return out;
+}
+
+QList<Statement> beginning(bool marked)
+{
+    QList<Statement> list;
+    if (marked)
+        list << Statement{QStringLiteral(
+            "CREATE TEMPORARY TABLE IF NOT EXISTS velmora_tx_marker (n INT NOT NULL) ENGINE=InnoDB"), {}};
+    list << Statement{QStringLiteral("SET autocommit = 0"), {}};
+    if (marked)
+        list << Statement{QStringLiteral("INSERT INTO velmora_tx_marker VALUES (1)"), {}};
+    return list;
+}
+
+// Sends the begin of the transaction open on db ahead of a read that belongs inside it; false
+// when it failed (the error is the thread's last).
+bool beginBeforeRead(QSqlDatabase db)
+{
+    OpenTransaction *o = openOn(db);
+    if (!o || o->begun || o->ended || o->deferReads)
+        return true;
+    o->begun = true;
+    const Sent s = send(db, beginning(o->marked));
+    if (!s.ok)
+        tlsLastError = s.error;
+    return s.ok;
+}
+
 }
 
 SqlRows select(QSqlDatabase db, const QString &sql, const QVariantList &params)
@@ -156,6 +299,10 @@ SqlRows select(QSqlDatabase db, const QString &sql, const QVariantList &params)
     if (!db.isValid() || !db.isOpen()) {
         tlsLastError = QSqlError(QStringLiteral("not connected"), QString(), QSqlError::ConnectionError);
         rows.error = QStringLiteral("not connected");
+        return rows;
+    }
+    if (!beginBeforeRead(db)) {
+        rows.error = describe(tlsLastError);
         return rows;
     }
     QSqlQuery q(db);
@@ -176,6 +323,14 @@ Result exec(QSqlDatabase db, const QString &sql, const QVariantList &params)
     if (!db.isValid() || !db.isOpen()) {
         tlsLastError = QSqlError(QStringLiteral("not connected"), QString(), QSqlError::ConnectionError);
         r.error = QStringLiteral("not connected");
+        return r;
+    }
+    if (const OpenTransaction *o = openOn(db); o && (!o->begun || o->ended)) {
+        // The transaction's first write carries its begin (and a write after its commit is refused).
+        const BatchResult b = batch(db, {Statement{sql, params}});
+        r.ok = b.ok;
+        r.error = b.error;
+        r.rowsAffected = b.ok ? b.rowsAffected.value(0) : 0;
         return r;
     }
     QSqlQuery q(db);
@@ -246,6 +401,9 @@ bool isRetryable(const QSqlError &e)
         || t.contains(QLatin1String("Deadlock"), Qt::CaseInsensitive)
         || t.contains(QLatin1String("Lock wait timeout"), Qt::CaseInsensitive)
         || t.contains(QLatin1String("40001"))
+        // An INSERT ... SELECT that lost a deadlock while it waited for the table's
+        // auto-increment lock reports the deadlock so.
+        || t.contains(QLatin1String("1467")) || t.contains(QLatin1String("Failed to read auto-increment value"), Qt::CaseInsensitive)
         // A statement the server stopped at the window's time limit (a long wait for a row).
         || t.contains(QLatin1String("1969")) || t.contains(QLatin1String("max_statement_time"), Qt::CaseInsensitive);
 }
@@ -258,9 +416,10 @@ const char kUnconfirmedCommit[] = "the database did not confirm the commit: ";
 // on its next statement, but under load it was seen to get lost (most likely when the next thing
 // the driver sends is a command the server does not answer, such as closing a prepared
 // statement): the work done so far is rolled back and the statements that follow run in a new
-// transaction, which then commits as if it were the whole. On such a server every transaction carries a marker row in a temporary table
-// of the session: taken out again just before the commit, it proves the transaction is still the
-// one that began.
+// transaction, which then commits as if it were the whole. On such a server every transaction
+// carries a marker row in a temporary table of the session: taken out again just before the commit,
+// in the same call as the COMMIT, it proves the transaction is still the one that began; when it is
+// gone, a check stops the call before its COMMIT.
 std::atomic<bool> markAlways{false};
 
 bool isClusterNode(QSqlDatabase db)
@@ -280,29 +439,26 @@ bool isClusterNode(QSqlDatabase db)
     return cluster;
 }
 
-bool placeMarker(QSqlDatabase db)
+// The statements that end a transaction: on a cluster node the marker is taken out again, and
+// the batch stops before the COMMIT when it was not there (the check's index says so).
+QList<Statement> ending(bool marked, int *markerCheck)
 {
-    QSqlQuery q(db);
-    if (q.exec(QStringLiteral("INSERT INTO velmora_tx_marker VALUES (1)")))
-        return true;
-    tlsLastError = q.lastError();
-    return false;
+    QList<Statement> list;
+    *markerCheck = -1;
+    if (marked) {
+        list << Statement{QStringLiteral("DELETE FROM velmora_tx_marker"), {}};
+        *markerCheck = list.size();
+        list << check(QStringLiteral("ROW_COUNT() = 1"));
+    }
+    list << Statement{QStringLiteral("COMMIT"), {}} << Statement{QStringLiteral("SET autocommit = 1"), {}};
+    return list;
 }
 
-// True when the marker this transaction placed is still there (and is removed with the commit).
-bool markerHeld(QSqlDatabase db)
+QSqlError markerLost()
 {
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("DELETE FROM velmora_tx_marker"))) {
-        tlsLastError = q.lastError();
-        return false;
-    }
-    if (q.numRowsAffected() == 1)
-        return true;
     // Reported like the deadlock it is, so the whole transaction is run again.
-    tlsLastError = QSqlError(QStringLiteral("Deadlock: the cluster aborted the transaction"), QStringLiteral("1213"),
-                             QSqlError::TransactionError);
-    return false;
+    return QSqlError(QStringLiteral("Deadlock: the cluster aborted the transaction"), QStringLiteral("1213"),
+                     QSqlError::TransactionError);
 }
 }
 
@@ -361,23 +517,96 @@ void markEveryTransaction(bool on) { markAlways = on; }
 
 bool isUnconfirmedCommit(const QString &errorText) { return errorText.startsWith(QLatin1String(kUnconfirmedCommit)); }
 
-bool transaction(QSqlDatabase db, const std::function<bool()> &body, QString *error, int attempts)
+Statement check(const QString &condition, const QVariantList &params)
+{
+    // A scalar subquery of two rows is an error the server raises only when it is evaluated: in
+    // the branch of IF that the condition does not take.
+    return Statement{QStringLiteral("SET @velmora_check = IF((") + condition
+                         + QStringLiteral("), 1, (SELECT 1 UNION ALL SELECT 2))"), params};
+}
+
+BatchResult batch(QSqlDatabase db, const QList<Statement> &statements, Ending end)
+{
+    BatchResult r;
+    OpenTransaction *o = openOn(db);
+    if (o && o->ended) {
+        qWarning("database: a write after its transaction was committed was refused");
+        tlsLastError = QSqlError(QStringLiteral("the transaction was already committed"), QString(),
+                                 QSqlError::TransactionError);
+        r.error = describe(tlsLastError);
+        return r;
+    }
+    QList<Statement> all;
+    int offset = 0;
+    if (o && !o->begun) {
+        all = beginning(o->marked);
+        offset = all.size();
+        o->begun = true;
+    }
+    all += statements;
+    int markerCheck = -1;
+    int commitAt = -1;
+    if (o && end == Ending::Commit && o->depth == 1) {
+        const int base = all.size();
+        all += ending(o->marked, &markerCheck);
+        if (markerCheck >= 0)
+            markerCheck += base;
+        commitAt = all.size() - 2;
+    }
+    const Sent sent = send(db, all);
+    for (int i = offset; i < offset + statements.size() && i < sent.affected.size(); ++i)
+        r.rowsAffected << sent.affected[i];
+    if (sent.ok || (commitAt >= 0 && sent.failedAt > commitAt)) {
+        if (!sent.ok) {
+            // Committed; only switching autocommit back on failed. Tried once more, so that the
+            // connection's next statements do not open a transaction nobody ends.
+            QSqlQuery again(db);
+            again.exec(QStringLiteral("SET autocommit = 1"));
+        }
+        if (commitAt >= 0)
+            o->ended = true;
+        r.ok = true;
+        return r;
+    }
+    tlsLastError = sent.error;
+    if (markerCheck >= 0 && sent.failedAt == markerCheck)
+        tlsLastError = markerLost();
+    else if (commitAt >= 0 && (sent.failedAt == commitAt || connectionLost(sent.error)))
+        o->commitUncertain = true;   // the COMMIT was refused, or may have run unanswered
+    r.failedAt = sent.failedAt - offset;
+    r.error = describe(tlsLastError);
+    return r;
+}
+
+namespace {
+
+bool runTransaction(QSqlDatabase db, const std::function<bool()> &body, QString *error, int attempts, bool deferReads)
 {
     // A transaction started inside another one on the same connection joins it: committing there
     // would commit the outer work half done. The outer one rolls back and retries as a whole.
-    thread_local QStringList open;
-    if (open.contains(db.connectionName())) {
+    if (OpenTransaction *outer = openOn(db)) {
         tlsLastError = QSqlError();
+        ++outer->depth;
         const bool ok = body();
+        --openOn(db)->depth;
         if (!ok && error)
             *error = tlsLastError.isValid() ? describe(tlsLastError) : QStringLiteral("the change was refused");
         return ok;
     }
-    open.append(db.connectionName());
+    const QString name = db.connectionName();
+    openTransactions.append(OpenTransaction{name});
     struct Leave {
         QString name;
-        ~Leave() { open.removeOne(name); }
-    } leave{db.connectionName()};
+        ~Leave()
+        {
+            for (int i = 0; i < openTransactions.size(); ++i) {
+                if (openTransactions[i].name == name) {
+                    openTransactions.removeAt(i);
+                    break;
+                }
+            }
+        }
+    } leave{name};
     QString reason;
     // Every retry is time the clerk waits: a deadlock or a conflict with another desk is run
     // again as a whole as often as the budget allows (a busy hotel can meet several in a row),
@@ -390,28 +619,22 @@ bool transaction(QSqlDatabase db, const std::function<bool()> &body, QString *er
             break;
         }
         const bool marked = isClusterNode(db);
-        if (marked) {
-            QSqlQuery create(db);
-            if (!create.exec(QStringLiteral(
-                    "CREATE TEMPORARY TABLE IF NOT EXISTS velmora_tx_marker (n INT NOT NULL) ENGINE=InnoDB"))) {
-                reason = describe(create.lastError());
-                break;
-            }
-        }
-        if (!db.transaction()) {
-            reason = describe(db.lastError());
-            break;
-        }
+        *openOn(db) = OpenTransaction{name, deferReads, marked};
         tlsLastError = QSqlError();
         bool committing = false;
-        if ((!marked || placeMarker(db)) && body() && (!marked || markerHeld(db))) {
-            if (db.commit())
+        if (body()) {
+            const OpenTransaction &o = *openOn(db);
+            if (o.ended || !o.begun)
+                return true;   // committed by the body's last batch, or nothing was written
+            if (batch(db, {}, Ending::Commit).ok)
                 return true;
-            tlsLastError = db.lastError();
-            committing = true;
+            committing = openOn(db)->commitUncertain;
+        } else {
+            committing = openOn(db)->commitUncertain;
         }
         const QSqlError failure = tlsLastError;
-        db.rollback();
+        if (openOn(db)->begun && !openOn(db)->ended)
+            send(db, {Statement{QStringLiteral("ROLLBACK"), {}}, Statement{QStringLiteral("SET autocommit = 1"), {}}});
         reason = failure.isValid() ? describe(failure) : QStringLiteral("the change was refused");
         const bool triggerCache = failure.isValid() && isTriggerCacheFault(failure);
         if (triggerCache)
@@ -434,6 +657,18 @@ bool transaction(QSqlDatabase db, const std::function<bool()> &body, QString *er
     if (error)
         *error = reason;
     return false;
+}
+
+}
+
+bool transaction(QSqlDatabase db, const std::function<bool()> &body, QString *error, int attempts)
+{
+    return runTransaction(db, body, error, attempts, false);
+}
+
+bool transactionFromFirstWrite(QSqlDatabase db, const std::function<bool()> &body, QString *error, int attempts)
+{
+    return runTransaction(db, body, error, attempts, true);
 }
 
 }

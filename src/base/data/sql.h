@@ -63,6 +63,35 @@ bool isBusy(const QString &errorText);
 // the message around it says what did not happen.
 QString plainReason(const QString &errorText);
 
+// One statement of a batch: its text with "?" markers, and the values for them.
+struct Statement {
+    QString sql;
+    QVariantList params;
+};
+
+// What a batch did.
+struct BatchResult {
+    bool ok = false;
+    QString error;
+    int failedAt = -1;              // the index of the statement that failed
+    QVector<qint64> rowsAffected;   // of each statement of the list that ran, in order
+};
+
+// How a batch inside Sql::transaction ends: as part of the transaction, or by committing it (the
+// marker check of a cluster node and the COMMIT sent with the batch's statements).
+enum class Ending { InTransaction, Commit };
+
+// Sends statements that return no rows (INSERT, UPDATE, DELETE, SET) together: in one call to the
+// server where the connection allows several statements per call, otherwise one after another.
+// They run in order; the first that fails stops the rest. Inside Sql::transaction they are part of
+// its transaction; with Ending::Commit the batch also commits it, and the body then writes nothing
+// more (a failure of the batch leaves the transaction to be rolled back and run again as usual).
+BatchResult batch(QSqlDatabase db, const QList<Statement> &statements, Ending ending = Ending::InTransaction);
+// A statement of a batch that fails, and so stops the batch there, unless condition (an SQL
+// expression; "?" markers take params) holds when it runs. The caller knows by failedAt which
+// condition did not hold.
+Statement check(const QString &condition, const QVariantList &params = {});
+
 // Runs body in one transaction. body returns false on failure; the transaction is then rolled
 // back, and the whole body run again when the failure was retryable (a deadlock, a cluster's
 // conflict, a lock wait, a lost race for a number), as often as fits in about a second in all
@@ -71,6 +100,12 @@ QString plainReason(const QString &errorText);
 // connection, body simply runs as part of that one.
 bool transaction(QSqlDatabase db, const std::function<bool()> &body, QString *error = nullptr,
                  int attempts = 50);
+// Sql::transaction for a body whose reads before its first write are plain reads (no FOR UPDATE or
+// LOCK IN SHARE MODE): those run before the transaction begins, and the transaction begins with
+// the first write, sent with it. A plain first read of a transaction sees what is committed when it
+// runs either way, so this changes nothing but the round trip that beginning alone would cost.
+bool transactionFromFirstWrite(QSqlDatabase db, const std::function<bool()> &body, QString *error = nullptr,
+                               int attempts = 50);
 // Transactions on a cluster node carry a marker that proves, at commit, that no silent abort cut
 // them in two (see sql.cpp). Cluster nodes are found by themselves; this turns the marker on for
 // every server too (a test can then cut a transaction on a single server).

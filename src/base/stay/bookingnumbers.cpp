@@ -32,54 +32,60 @@ QString following(const QString &largest)
     return next.size() < 8 ? (QStringLiteral("00000000") + next).right(8) : next;
 }
 
-QString next(QSqlDatabase db, QString *error)
+QString next(QSqlDatabase db, QString *error, const QString &giveBack)
 {
     QString drawn;
-    const bool ok = Sql::transaction(db, [&]() {
-        const SqlRows stored = Sql::select(db, QStringLiteral(
-            "select * from booked_info Where booking_number In(Select Max(booking_number)From booked_info) "
-            "ORDER BY bookedid ASC"));
-        if (!stored.ok)
+    // The four largest numbers are plain reads (what is committed when they run), so the
+    // transaction begins with the claim: one read and one write reach the server.
+    const bool ok = Sql::transactionFromFirstWrite(db, [&]() {
+        // The largest stored number; as text "99999999" sorts after "100000000", so the newest
+        // stay's number (by key) too, and the larger of the two counts. A number claimed but not
+        // (or not yet, on this node of a cluster) stored counts, and a cart left behind under a
+        // number (a workstation that stopped mid-stay) keeps that number out of the draw, so no
+        // new stay inherits its lines.
+        const SqlRows largest = Sql::select(db, QStringLiteral(
+            "SELECT (select booking_number from booked_info Where booking_number In(Select Max(booking_number)From booked_info) "
+            "ORDER BY bookedid ASC LIMIT 1) AS stored, "
+            "(SELECT booking_number FROM booked_info WHERE bookedid = (SELECT MAX(bookedid) FROM booked_info) LIMIT 1) AS newest, "
+            "(SELECT booking_number FROM booking_number_claim ")
+            + (giveBack.isEmpty() ? QString() : QStringLiteral(
+                "WHERE NOT (booking_number = ? AND NOT EXISTS (SELECT 1 FROM booked_info WHERE booking_number = ?)) "))
+            + QStringLiteral(
+            "ORDER BY CHAR_LENGTH(booking_number) DESC, booking_number DESC LIMIT 1) AS claimed, "
+            "(SELECT bookedid FROM booked_temp ORDER BY CHAR_LENGTH(bookedid) DESC, bookedid DESC LIMIT 1) AS cart"),
+            giveBack.isEmpty() ? QVariantList() : QVariantList{giveBack, giveBack});
+        if (!largest.ok)
             return false;
-        QString largestStored = stored.text(QStringLiteral("booking_number"));
-        // As text "99999999" sorts after "100000000": the newest stay's number (by key) is read
-        // too, and the larger of the two counts.
-        const SqlRows newest = Sql::select(db, QStringLiteral(
-            "SELECT booking_number FROM booked_info WHERE bookedid = (SELECT MAX(bookedid) FROM booked_info)"));
-        if (!newest.ok)
-            return false;
-        if (numberPart(newest.text(QStringLiteral("booking_number"))) > numberPart(largestStored))
-            largestStored = newest.text(QStringLiteral("booking_number"));
-        const SqlRows claimed = Sql::select(db, QStringLiteral(
-            "SELECT booking_number AS largest FROM booking_number_claim "
-            "ORDER BY CHAR_LENGTH(booking_number) DESC, booking_number DESC LIMIT 1"));
-        if (!claimed.ok)
-            return false;
-        const QString largestClaimed = claimed.text(QStringLiteral("largest"));
-        // A cart left behind under a number (a workstation that stopped mid-stay) keeps that
-        // number out of the draw, so no new stay inherits its lines.
-        const SqlRows carts = Sql::select(db, QStringLiteral(
-            "SELECT bookedid AS largest FROM booked_temp ORDER BY CHAR_LENGTH(bookedid) DESC, bookedid DESC LIMIT 1"));
-        if (!carts.ok)
-            return false;
-        const QString largestCart = carts.text(QStringLiteral("largest"));
-        QString largest = largestStored;
-        for (const QString &n : {largestClaimed, largestCart}) {
-            if (numberPart(n) > numberPart(largest))
-                largest = n;
+        QString largestStored = largest.text(QStringLiteral("stored"));
+        const QString newest = largest.text(QStringLiteral("newest"));
+        if (numberPart(newest) > numberPart(largestStored))
+            largestStored = newest;
+        QString top = largestStored;
+        for (const QString &n : {largest.text(QStringLiteral("claimed")), largest.text(QStringLiteral("cart"))}) {
+            if (numberPart(n) > numberPart(top))
+                top = n;
         }
-        drawn = following(largest);
+        drawn = following(top);
         // Claims at or below the largest stored number are not needed on this server once the
         // stays are stored, but they are kept for a day: on a cluster, a node that has not yet
         // applied a stay stored on another node would otherwise draw its number again, and only
         // the claim's key makes the two draws collide. Older ones are dropped so the table stays
         // a day's worth of rows.
-        if (!largestStored.isEmpty()
-            && !Sql::exec(db, QStringLiteral("DELETE FROM booking_number_claim WHERE booking_number <= ? AND claimed_at < ?"),
-                          {largestStored, DateText::dbDateTime(Clock::now().addDays(-1))}).ok)
-            return false;
-        return Sql::exec(db, QStringLiteral("INSERT INTO booking_number_claim (booking_number, claimed_at) VALUES (?, ?)"),
-                         {drawn, DateText::dbDateTime(Clock::now())}).ok;
+        QList<Sql::Statement> claim;
+        // The claim given back goes with the draw: unless stored, it was not counted above, as if
+        // released first.
+        if (!giveBack.isEmpty())
+            claim << Sql::Statement{QStringLiteral(
+                         "DELETE FROM booking_number_claim WHERE booking_number = ? "
+                         "AND NOT EXISTS (SELECT 1 FROM booked_info WHERE booking_number = ?)"),
+                         {giveBack, giveBack}};
+        if (!largestStored.isEmpty())
+            claim << Sql::Statement{QStringLiteral(
+                         "DELETE FROM booking_number_claim WHERE booking_number <= ? AND claimed_at < ?"),
+                         {largestStored, DateText::dbDateTime(Clock::now().addDays(-1))}};
+        claim << Sql::Statement{QStringLiteral("INSERT INTO booking_number_claim (booking_number, claimed_at) VALUES (?, ?)"),
+                                {drawn, DateText::dbDateTime(Clock::now())}};
+        return Sql::batch(db, claim, Sql::Ending::Commit).ok;
     }, error, kAttempts);
     return ok ? drawn : QString();
 }

@@ -17,7 +17,9 @@ namespace BookingNumbers {
 QString following(const QString &largest);
 
 // Draws the next number and claims it; "" when the database refused (error in *error).
-QString next(QSqlDatabase db, QString *error = nullptr);
+// giveBack: a number claimed for a stay that was left unsaved, released with the draw unless it
+// was stored meanwhile (as release() before the draw would, so it may be drawn again at once).
+QString next(QSqlDatabase db, QString *error = nullptr, const QString &giveBack = QString());
 
 // Gives back the claim of a number that was never stored, so that the next draw may hand it out
 // again (a new stay closed without saving). A stored number is never released.

@@ -122,6 +122,101 @@ PaymentOutcome saveGuestPayment(QSqlDatabase db, const GuestPayment &p)
 
 namespace {
 
+// invoiceValue on the server: the number an invoice text stands for (digits alone read whole, up
+// to eighteen of them; otherwise the leading digits of its last six characters; nothing is 0).
+QString invoiceValueSql(const QString &x)
+{
+    return QStringLiteral("CAST(COALESCE(NULLIF(REGEXP_SUBSTR(IF(%1 REGEXP '^[0-9]+\\\\z', LEFT(%1, 18), RIGHT(%1, 6)), "
+                          "'^[0-9]+'), ''), '0') AS UNSIGNED)").arg(x);
+}
+
+}
+
+QList<Sql::Statement> guestPaymentStatements(const GuestPayment &p, const QString &when)
+{
+    const QString now = DateText::dbDateTime(p.when);
+    const QString write = QStringLiteral("(") + when + QStringLiteral(")");
+    QList<Sql::Statement> list;
+    // The booking's own row decides between a rewrite and a new row with a new number.
+    list << Sql::Statement{QStringLiteral("SET @velmora_pay_new = ") + write + QStringLiteral(
+                               " AND NOT EXISTS (SELECT 1 FROM tbl_guestpayments WHERE bookedid = @velmora_bookedid)"), {}};
+    // The largest number in use, read with locks as saveGuestPayment reads it (committed rows, and a
+    // second desk drawing at the same moment waits), the newest payment's (as text "999999" sorts
+    // after "1000000") and the largest claimed; read only for a new row.
+    list << Sql::Statement{QStringLiteral(
+        "SET @velmora_invoice_a = IF(@velmora_pay_new, (SELECT MAX(invoice) FROM tbl_guestpayments FOR UPDATE), NULL)"), {}};
+    list << Sql::Statement{QStringLiteral(
+        "SET @velmora_invoice_b = IF(@velmora_pay_new, (SELECT invoice FROM tbl_guestpayments WHERE id = "
+        "(SELECT MAX(id) FROM tbl_guestpayments) LIMIT 1 FOR UPDATE), NULL)"), {}};
+    list << Sql::Statement{QStringLiteral(
+        "SET @velmora_invoice_c = IF(@velmora_pay_new, (SELECT invoice FROM invoice_claim "
+        "ORDER BY CHAR_LENGTH(invoice) DESC, invoice DESC LIMIT 1), NULL)"), {}};
+    list << Sql::Statement{QStringLiteral("SET @velmora_invoice_next = GREATEST(%1, %2, %3) + 1")
+                               .arg(invoiceValueSql(QStringLiteral("@velmora_invoice_a")),
+                                    invoiceValueSql(QStringLiteral("@velmora_invoice_b")),
+                                    invoiceValueSql(QStringLiteral("@velmora_invoice_c"))), {}};
+    // followingInvoice: six digits with leading zeros while six suffice.
+    list << Sql::Statement{QStringLiteral(
+        "SET @velmora_invoice = IF(@velmora_pay_new, IF(CHAR_LENGTH(@velmora_invoice_next) < 6, "
+        "LPAD(@velmora_invoice_next, 6, '0'), CAST(@velmora_invoice_next AS CHAR)), IF(") + write + QStringLiteral(
+        ", (SELECT invoice FROM tbl_guestpayments WHERE bookedid = @velmora_bookedid ORDER BY bookedid ASC LIMIT 1), NULL))"),
+        {}};
+    // As saveGuestPayment: claims older than a day go with every tenth draw; the claim's key
+    // decides between two desks that drew the same number (the loser's transaction runs again).
+    list << Sql::Statement{QStringLiteral(
+        "DELETE FROM invoice_claim WHERE claimed_at < IF(@velmora_pay_new AND @velmora_invoice_next % 10 = 0, ?, NULL)"),
+        {DateText::dbDateTime(p.when.addDays(-1))}};
+    list << Sql::Statement{QStringLiteral(
+        "INSERT INTO invoice_claim (invoice, claimed_at) SELECT @velmora_invoice, ? FROM DUAL WHERE @velmora_pay_new"), {now}};
+    list << Sql::Statement{QStringLiteral(
+        "INSERT INTO tbl_guestpayments (bookedid, invoice, paydate, paymenttype, paymentamount, details, book_type) "
+        "SELECT @velmora_bookedid, @velmora_invoice, ?, ?, ?, ?, '0' FROM DUAL WHERE @velmora_pay_new"),
+        {now, p.paymentType, p.amount, p.details}};
+    list << Sql::Statement{QStringLiteral(
+        "UPDATE tbl_guestpayments set paydate =  ?, paymenttype = ?, paymentamount = ?, details = ? "
+        "WHERE bookedid = @velmora_bookedid AND NOT @velmora_pay_new AND ") + write,
+        {now, p.paymentType, p.amount, p.details}};
+    return list;
+}
+
+namespace {
+
+// A balance moved by amount, and journalled when its row exists (moveAccount, journal).
+QList<Sql::Statement> posting(const QString &update, const QVariantList &updateValues, const QVariant &headCode,
+                              const QVariant &customerId, qint64 amount, const QString &source, const QDateTime &when)
+{
+    return {Sql::Statement{update, updateValues},
+            Sql::Statement{QStringLiteral("SET @velmora_moved = ROW_COUNT()"), {}},
+            Sql::Statement{QStringLiteral(
+                "INSERT INTO ledger_posting (posted_at, bookedid, headcode, customerid, amount, source) "
+                "SELECT ?, @velmora_bookedid, ?, ?, ?, ? FROM DUAL WHERE @velmora_moved > 0"),
+                {DateText::dbDateTime(when), headCode, customerId, amount, source}}};
+}
+
+}
+
+QList<Sql::Statement> accountPostingStatements(const QString &headCode, qint64 amount, const QString &source,
+                                               const QDateTime &when)
+{
+    if (amount == 0)
+        return {};
+    const QString move = QStringLiteral(
+        "Update tbl_openingbalance Set current_balance = current_balance + ? where headcode = ? ");
+    return posting(move, {amount, headCode}, headCode, QVariant(), amount, source, when)
+        + posting(move, {-amount, kCounterAccount}, kCounterAccount, QVariant(), -amount, source, when);
+}
+
+QList<Sql::Statement> guestPostingStatements(const QString &customerId, qint64 amount, const QString &source,
+                                             const QDateTime &when)
+{
+    if (amount == 0 || customerId.trimmed().isEmpty())
+        return {};
+    return posting(QStringLiteral("Update customerinfo Set balance = balance + ? where customerid = ?"),
+                   {amount, customerId}, QVariant(), QVariant(customerId.toLongLong()), amount, source, when);
+}
+
+namespace {
+
 bool journal(QSqlDatabase db, const QDateTime &when, const QString &bookedId, const QVariant &headCode,
              const QVariant &customerId, qint64 amount, const QString &source)
 {

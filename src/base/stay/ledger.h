@@ -1,4 +1,5 @@
 #pragma once
+#include "data/sql.h"
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
@@ -56,6 +57,18 @@ bool postToAccounts(QSqlDatabase db, const QString &headCode, qint64 amount, con
 // Adds amount to the guest's running balance (nothing when the guest does not exist).
 bool postToGuest(QSqlDatabase db, const QString &customerId, qint64 amount, const QString &bookedId,
                  const QString &source, const QDateTime &when);
+
+// The same three as statements for a batch of a save (Sql::batch), for the booking whose key the
+// batch has put in the session variable @velmora_bookedid:
+//  - the payment row, written only when the SQL condition when holds: rewritten when the booking
+//    has one, otherwise created with the next invoice number, drawn and claimed on the server as
+//    saveGuestPayment draws it; the invoice (NULL when none was written) in @velmora_invoice.
+QList<Sql::Statement> guestPaymentStatements(const GuestPayment &payment, const QString &when);
+//  - postToAccounts and postToGuest for that booking.
+QList<Sql::Statement> accountPostingStatements(const QString &headCode, qint64 amount, const QString &source,
+                                               const QDateTime &when);
+QList<Sql::Statement> guestPostingStatements(const QString &customerId, qint64 amount, const QString &source,
+                                             const QDateTime &when);
 
 // A money amount as the database stores it ("" and text that is no number read as 0).
 qint64 amountOf(const QString &digits);

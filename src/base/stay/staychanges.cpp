@@ -466,9 +466,12 @@ SaveOutcome StayChanges::checkOut(const StayForm &form)
     if (StaySaves::textsTooLong(db, form, StaySaves::Texts::CheckOut, &out))
         return out;
     QString error;
-    const bool ok = Sql::transaction(db, [&]() -> bool {
+    // The cart is read first (a plain read, before the transaction begins); everything the
+    // check-out writes then goes in one batch that also commits.
+    const bool ok = Sql::transactionFromFirstWrite(db, [&]() -> bool {
         out.kind = SaveOutcome::Kind::Failed;
         out.invoice.clear();
+        out.bookedId.clear();
         const SqlRows lines = CartStore(db).lines(form.bookNo);
         if (!lines.ok)
             return false;
@@ -476,58 +479,57 @@ SaveOutcome StayChanges::checkOut(const StayForm &form)
             out.kind = SaveOutcome::Kind::EmptyCart;
             return true;
         }
+        QList<Sql::Statement> writes{{QStringLiteral("SET @velmora_invoice = NULL"), {}}};
         // Only a stay still in the house is checked out: a second desk or a second click finds it
         // closed and posts nothing again.
-        const Sql::Result header = Sql::exec(db, QStringLiteral(
+        writes << Sql::Statement{QStringLiteral(
             "UPDATE booked_info set total_price = ?, paid_amount = ?, coments = ? , bookingstatus ='5' , isSeen = ? "
             "where booking_number = ? AND bookingstatus = '4'"),
-            {form.total, form.paid, QStringLiteral("Check Out From ") + form.userName, form.seen, form.bookNo});
-        if (!header.ok)
-            return false;
-        if (header.rowsAffected < 1) {
-            out.kind = SaveOutcome::Kind::NotInHouse;
-            return false;
-        }
-        out.bookedId = StaySaves(db).bookedIdOf(form.bookNo);
-        if (out.bookedId.isEmpty())
-            return false;
-        const qint64 details = Sql::count(db, QStringLiteral("SELECT COUNT(*) FROM booked_details WHERE bookedid = ?"),
-                                          {out.bookedId});
-        if (details < 0)
-            return false;
-        if (details > 0) {
-            if (!Sql::exec(db, QStringLiteral(
-                    "UPDATE booked_details set discountamount = ?, payment_method =  ?, advance_amount =  ?, booked_from = ? "
-                    "where bookedid = ?"),
-                    {form.discount, form.paymentType, form.paid, StaySaves::sourceFlag(form.admin), out.bookedId}).ok)
-                return false;
-            if (!StaySaves(db).writePayment(out.bookedId, form, &out.invoice))
-                return false;
-        }
+            {form.total, form.paid, QStringLiteral("Check Out From ") + form.userName, form.seen, form.bookNo}};
+        const int inHouseCheck = writes.size();
+        writes << Sql::check(QStringLiteral("ROW_COUNT() > 0"));
+        writes << Sql::Statement{QStringLiteral(
+            "SET @velmora_bookedid = (SELECT bookedid from booked_info where booking_number = ? Order By bookedid ASC LIMIT 1)"),
+            {form.bookNo}};
+        writes << Sql::check(QStringLiteral("@velmora_bookedid IS NOT NULL"));
+        writes << Sql::Statement{QStringLiteral(
+            "SET @velmora_details = (SELECT COUNT(*) FROM booked_details WHERE bookedid = @velmora_bookedid)"), {}};
+        writes << Sql::Statement{QStringLiteral(
+            "UPDATE booked_details set discountamount = ?, payment_method =  ?, advance_amount =  ?, booked_from = ? "
+            "where bookedid = @velmora_bookedid"),
+            {form.discount, form.paymentType, form.paid, StaySaves::sourceFlag(form.admin)}};
+        writes += Ledger::guestPaymentStatements({QString(), form.paymentType, form.paid,
+                                                  Ledger::accountText(form.paymentType, form.bankName), form.now},
+                                                 QStringLiteral("@velmora_details > 0"));
         const qint64 amount = Ledger::amountOf(form.paid);
-        if (!Ledger::postToAccounts(db, form.headCode, amount, out.bookedId, QStringLiteral("check-out"), form.now))
-            return false;
-        const qint64 bills = Sql::count(db, QStringLiteral("SELECT COUNT(*) FROM tbl_postedbills WHERE bookedid = ?"),
-                                        {out.bookedId});
-        if (bills < 0)
-            return false;
-        if (bills == 0
-            && !Sql::exec(db, QStringLiteral(
-                   "INSERT INTO tbl_postedbills(bookedid,taskname,scharge,special_discount,checkoutdate,days,amount,charge) "
-                   "VALUES (?,?,?, ?, ?, ?,?,?)"),
-                   {out.bookedId, form.guestName, form.note, form.discount, DateText::dbDateTime(form.now), form.days,
-                    form.total, form.charge.isEmpty() ? QStringLiteral("0") : form.charge}).ok)
-            return false;
+        writes += Ledger::accountPostingStatements(form.headCode, amount, QStringLiteral("check-out"), form.now);
+        writes << Sql::Statement{QStringLiteral(
+            "INSERT INTO tbl_postedbills(bookedid,taskname,scharge,special_discount,checkoutdate,days,amount,charge) "
+            "SELECT @velmora_bookedid,?,?, ?, ?, ?,?,? FROM DUAL "
+            "WHERE NOT EXISTS (SELECT 1 FROM tbl_postedbills WHERE bookedid = @velmora_bookedid)"),
+            {form.guestName, form.note, form.discount, DateText::dbDateTime(form.now), form.days, form.total,
+             form.charge.isEmpty() ? QStringLiteral("0") : form.charge}};
+        // Each room goes to cleaning unless another cart or another current stay names it by now
+        // (letRoomGo).
         for (int i = 0; i < lines.size(); ++i) {
-            if (!letRoomGo(lines.text(i, QStringLiteral("raid")), form.bookNo, RoomStatus::Cleaning,
-                           {RoomStatus::Occupied, RoomStatus::Booked}))
-                return false;
+            const QString raid = lines.text(i, QStringLiteral("raid"));
+            writes << Sql::Statement{QStringLiteral(
+                "Update tbl_roomnofloorassign Set status = ? where roomassignid = ? AND status IN (?, ?) "
+                "AND NOT EXISTS (SELECT 1 FROM booked_temp T WHERE T.raid = ? AND T.bookedid <> ?) "
+                "AND NOT EXISTS (SELECT 1 FROM booked_room R JOIN booked_info I ON I.booking_number = R.bookedid "
+                "WHERE R.raid = ? AND R.bookedid <> ? AND I.bookingstatus IN ('0','4'))"),
+                {RoomStatus::Cleaning, raid, RoomStatus::Occupied, RoomStatus::Booked, raid, form.bookNo, raid,
+                 form.bookNo}};
         }
-        if (!Ledger::postToGuest(db, form.customerId, amount, out.bookedId, QStringLiteral("check-out"), form.now))
+        writes += Ledger::guestPostingStatements(form.customerId, amount, QStringLiteral("check-out"), form.now);
+        writes << Sql::Statement{QStringLiteral("DELETE FROM booked_temp WHERE bookedid = ?"), {form.bookNo}};
+        const Sql::BatchResult written = Sql::batch(db, writes, Sql::Ending::Commit);
+        if (!written.ok) {
+            if (written.failedAt == inHouseCheck)
+                out.kind = SaveOutcome::Kind::NotInHouse;
             return false;
-        if (!CartStore(db).clear(form.bookNo))
-            return false;
-        out.kind = SaveOutcome::Kind::Saved;
+        }
+        out.kind = StaySaves(db).readBack(&out);
         return true;
     }, &error);
     out.settle(ok, error);

@@ -1,4 +1,5 @@
 #pragma once
+#include "data/sql.h"
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
@@ -108,10 +109,15 @@ public:
     // the invoice into *invoice.
     bool writePayment(const QString &bookedId, const StayForm &form, QString *invoice);
 
+    // After a save's batch committed: the header key and invoice it kept in the session, into
+    // out; Saved (a save is stored once committed, whether or not this read answers).
+    SaveOutcome::Kind readBack(SaveOutcome *out);
+
 private:
     SaveOutcome saveNew(const StayForm &form, bool checkIn);
-    // The rooms of the lines linesSql selects for bookNo from held ("2") to occupied ("4");
-    // *refused names a room that is no longer held, and the save is then abandoned.
-    bool occupyRooms(const QString &linesSql, const QString &bookNo, QString *refused);
+    // Simpan_BookedRoom as statements of a save's batch, for cart lines read before it (their
+    // bookedid stored, or bookNo when the cart was renumbered in the same batch).
+    static QList<Sql::Statement> bookedRoomStatements(const SqlRows &lines, const QString &bookNo, bool renumbered);
+
     QSqlDatabase db;
 };

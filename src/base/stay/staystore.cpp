@@ -56,11 +56,8 @@ StayChanges StayStore::changes() { return StayChanges(Connection::db2()); }
 
 QString StayStore::nextBookingNumber(const QString &unsavedClaim, QString *error)
 {
-    QSqlDatabase db = Connection::db2();
     // A number claimed for a stay that was left unsaved may be handed out again.
-    if (!unsavedClaim.isEmpty() && !BookingNumbers::isStored(db, unsavedClaim))
-        BookingNumbers::release(db, unsavedClaim);
-    return BookingNumbers::next(db, error);
+    return BookingNumbers::next(Connection::db2(), error, unsavedClaim);
 }
 
 StandardTimes StayStore::standardTimes()
