@@ -1,5 +1,6 @@
 #include "data/sql.h"
 #include "data/connection.h"
+#include "data/faultlog.h"
 #include <QHash>
 #include <atomic>
 #include <QSqlDriver>
@@ -138,6 +139,7 @@ bool run(QSqlQuery &q, const QString &sql, const QVariantList &params)
             tlsLastError = QSqlError(QStringLiteral("statement failed"), sql, QSqlError::StatementError);
         else if (lostInTime(tlsLastError, t.elapsed()))
             Connection::noteServerSilent(q.driver());
+        FaultLog::statementFailed(sql, params, tlsLastError, t.elapsed(), isRetryable(tlsLastError));
     }
     return ok;
 }
@@ -220,8 +222,6 @@ bool isBusy(const QString &t)
 
 QString plainReason(const QString &t)
 {
-    if (!t.isEmpty())
-        qWarning("database: %s", qPrintable(t));
     if (isBusy(t) || t.contains(QLatin1String("1213")) || t.contains(QLatin1String("1205")))
         return QStringLiteral("another workstation is working on the same stay or rooms right now; please try again "
                               "in a moment.");
@@ -408,6 +408,7 @@ bool transaction(QSqlDatabase db, const std::function<bool()> &body, QString *er
             if (db.commit())
                 return true;
             tlsLastError = db.lastError();
+            FaultLog::commitFailed(db, tlsLastError);
             committing = true;
         }
         const QSqlError failure = tlsLastError;
