@@ -62,6 +62,7 @@ void listen(State &s)
         State &st = state();
         while (QLocalSocket *c = st.server->nextPendingConnection()) {
             c->deleteLater();
+            qCInfo(guardLog, "a second start asked this window to come forward");
             if (st.comeForward)
                 st.comeForward();
         }
