@@ -280,7 +280,7 @@ void VL_Login::Update_Sys()
 
 void VL_Login::Proses_Login()
 {
-    SignInStore::reconnect();
+    const bool connected = SignInStore::reconnect();
     if (T_Email->text().isEmpty()) {
         Dialogs::info(QStringLiteral("Masukkan E-Mail anda untuk Login"));
         T_Email->setFocus();
@@ -296,6 +296,10 @@ void VL_Login::Proses_Login()
         T_Pass->setFocus();
         return;
     }
+    // Without a connection the clerk has been told so; the look-ups would only fail again and
+    // tell it a second time (the message box lets the action's quiet spell end).
+    if (!connected)
+        return;
     if (!databaseReady(true))
         return;
     QString failure;
