@@ -129,7 +129,7 @@ bool writeEntry(QtMsgType type, const char *category, const QString &text)
     bool written = false;
     if (openLocked(s)) {
         const QString who = s.workstation.isEmpty() ? QSysInfo::machineHostName() : s.workstation;
-        QString entry = QDateTime::currentDateTime().toString(Qt::ISODateWithMs) + QStringLiteral(" workstation=") + who
+        QString entry = QDateTime::currentDateTime().toOffsetFromUtc(QDateTime::currentDateTime().offsetFromUtc()).toString(Qt::ISODateWithMs) + QStringLiteral(" workstation=") + who
             + QStringLiteral(" clerk=") + (s.clerk.isEmpty() ? QStringLiteral("(none signed in)") : s.clerk)
             + QLatin1Char(' ') + QString::fromLatin1(category && *category ? category : "default") + QLatin1Char(' ')
             + QString::fromLatin1(levelName(type)) + QLatin1Char('\n');
