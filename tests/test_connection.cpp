@@ -4,6 +4,7 @@
 #include "data/connection.h"
 #include "data/sql.h"
 #include "support/testdb.h"
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTcpServer>
@@ -60,7 +61,15 @@ private slots:
         // was found gone.
         QCOMPARE(dialogs.shown.size(), 1);
         for (const Dialogs::Shown &s : dialogs.shown) {
-            QCOMPARE(s.text, QStringLiteral("Tidak ada koneksi ke database..!"));
+            // The program's sentence first, then the server and settings file it tried, never
+            // the password or the driver's words.
+            QVERIFY2(s.text.startsWith(QStringLiteral("Tidak ada koneksi ke database..! ")), qPrintable(s.text));
+            QVERIFY2(s.text.contains(QStringLiteral("127.0.0.1:") + deadPort), qPrintable(s.text));
+            QVERIFY2(s.text.contains(QDir::toNativeSeparators(Connection::settingsPath())), qPrintable(s.text));
+            QVERIFY(!s.text.contains(TestDatabase::deskPassword()));
+            QVERIFY(!s.text.contains(QStringLiteral("ODBC"), Qt::CaseInsensitive));
+            QVERIFY(!s.text.contains(QStringLiteral("MariaDB"), Qt::CaseInsensitive));
+            QCOMPARE(s.text, Connection::failureMessage());
             QCOMPARE(s.title, QStringLiteral("Informasi"));
             QCOMPARE(s.kind, Dialogs::Kind::Information);
         }

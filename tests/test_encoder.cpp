@@ -172,9 +172,9 @@ private slots:
         }
         db->writeSettings();
         // Only the connection's own message, no second one about the reader.
-        QVERIFY(!dialogs.shown.isEmpty());
+        QCOMPARE(dialogs.shown.size(), 1);
         for (const Dialogs::Shown &s : dialogs.shown)
-            QCOMPARE(s.text, QStringLiteral("Tidak ada koneksi ke database..!"));
+            QVERIFY2(s.text.startsWith(QStringLiteral("Tidak ada koneksi ke database..! ")), qPrintable(s.text));
     }
 
     void statusClickConfiguresAgain()

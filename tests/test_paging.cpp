@@ -301,7 +301,7 @@ private slots:
         QCOMPARE(StayListStore::count(StayCounters::allBooking()).value, 1);
     }
 
-    // A statement that fails tells the clerk what failed, with the server's reason, and leaves the
+    // A statement that fails tells the clerk what failed, in a plain sentence, and leaves the
     // page shown as it was. The count reads only the stays; the page also reads the guests.
     void failingStatementsLeaveThePage_data()
     {
@@ -334,7 +334,11 @@ private slots:
         QCOMPARE(dialogs.shown.size(), 1);
         QCOMPARE(dialogs.shown.first().kind, Dialogs::Kind::Critical);
         QVERIFY2(dialogs.lastText().startsWith(message), qPrintable(dialogs.lastText()));
-        QVERIFY2(dialogs.lastText().contains(table), qPrintable(dialogs.lastText()));
+        // In a plain sentence: the table and the server's words are for the log, not the clerk.
+        QVERIFY2(!dialogs.lastText().contains(table), qPrintable(dialogs.lastText()));
+        QVERIFY2(!dialogs.lastText().contains(QStringLiteral("SELECT"), Qt::CaseInsensitive), qPrintable(dialogs.lastText()));
+        QVERIFY2(dialogs.lastText().endsWith(QStringLiteral("please try again, and call for help if it happens again.")),
+                 qPrintable(dialogs.lastText()));
         QCOMPARE(list->PageCount, pageCountAfter);
         QCOMPARE(label->text(), QStringLiteral("Page 1 of 2"));
         QCOMPARE(grid->rowCount(), 10);

@@ -1,10 +1,10 @@
 #include "data/connection.h"
 #include "data/dialogs.h"
+#include "data/faultlog.h"
+#include "data/instanceguard.h"
 #include "data/programfolder.h"
 #include "data/settings.h"
-#include <QCryptographicHash>
 #include <QDir>
-#include <QLockFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QCoreApplication>
@@ -23,7 +23,6 @@ struct State {
     QString string1;
     QString string2;
     bool guardEnabled = false;
-    QLockFile *lock = nullptr;
 };
 
 State &state()
@@ -107,6 +106,18 @@ bool answers(QSqlDatabase db, bool *silent)
     return false;
 }
 
+QString setting(const char *key)
+{
+    return ReadSettingValue(settingsPath(), QStringLiteral("Konfig"), QString::fromLatin1(key));
+}
+
+// The server and settings the connection tried, for whoever looks into it (never the password).
+void logConnectionFailure(const char *name, const QString &why)
+{
+    FaultLog::connectionFailed(QLatin1String(name), settingsPath(), setting("SERVER"), setting("PORT"),
+                               setting("DATABASE"), setting("USER"), why);
+}
+
 bool openNamed(const char *name, QString &lastString, bool showFailure)
 {
     const QString conn = connectionString();
@@ -134,18 +145,41 @@ bool openNamed(const char *name, QString &lastString, bool showFailure)
             QSqlQuery q(db);
             if (q.exec(QLatin1String(kWindowSession)) && q.exec(QLatin1String(kSessionMode)))
                 return true;
+            logConnectionFailure(name, q.lastError().text());
             db.close();
+        } else {
+            logConnectionFailure(name, db.lastError().text());
         }
+    } else {
+        logConnectionFailure(name, QStringLiteral("the kept connection did not answer in time"));
     }
     markServerGone(showFailure ? 1 : 0);
     if (showFailure)
-        Dialogs::info(QStringLiteral("Tidak ada koneksi ke database..!"), QStringLiteral("Informasi"));
+        Dialogs::info(failureMessage(), QStringLiteral("Informasi"));
     return false;
 }
 
 }
 
 QString settingsPath() { return ProgramFolder::settingsFile(QStringLiteral("My.ini")); }
+
+QString failureMessage()
+{
+    // The first sentence is the program's own; the rest tells the desk which server it tried
+    // and where that came from, so a wrong or stale My.ini is seen at once.
+    const QString server = setting("SERVER");
+    const QString port = setting("PORT");
+    const QString where = QDir::toNativeSeparators(settingsPath());
+    if (server.isEmpty())
+        return QStringLiteral("Tidak ada koneksi ke database..! The settings file %1 names no database server, so "
+                              "nothing could be read or stored; please ask for the server to be entered there, "
+                              "then try again.")
+            .arg(where);
+    return QStringLiteral("Tidak ada koneksi ke database..! The database server %1 named in %2 could not be reached, "
+                          "so nothing could be read or stored; please check that the server is running and that "
+                          "the settings file names it, then try again.")
+        .arg(port.isEmpty() ? server : server + QLatin1Char(':') + port, where);
+}
 
 QString connectionString()
 {
@@ -165,18 +199,13 @@ void setSingleInstanceGuardEnabled(bool enabled) { state().guardEnabled = enable
 
 void EnsureSingleInstance()
 {
-    State &s = state();
-    if (!s.guardEnabled || s.lock)
+    if (!state().guardEnabled)
         return;
-    // One lock per installed copy of the program: keyed on the program folder.
-    const QByteArray key = QCryptographicHash::hash(ProgramFolder::path().toUtf8(), QCryptographicHash::Md5).toHex();
-    auto *lock = new QLockFile(QDir::temp().filePath(QStringLiteral("velmora-") + QString::fromLatin1(key) + ".lock"));
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) {
-        // Another copy is running: end silently.
-        std::_Exit(0);
+    if (InstanceGuard::take() == InstanceGuard::Outcome::AlreadyOpen) {
+        // The copy already open has been asked to come forward; this one says why it ends.
+        Dialogs::info(InstanceGuard::alreadyOpenMessage());
+        std::exit(0);
     }
-    s.lock = lock;
 }
 
 bool OpenConnection1()

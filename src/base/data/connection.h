@@ -7,14 +7,19 @@ class QSqlDriver;
 //  connection 1: look-ups and drop-down lists; the single-instance guard runs before each re-open.
 //  connection 2: writes, the login, counts and the paged lists.
 // Re-opening re-reads My.ini; when the settings are unchanged and the physical connection still
-// answers it is reused, otherwise a new one is made. A failure shows
-// "Tidak ada koneksi ke database..!" (title "Informasi") and leaves the connection closed.
+// answers it is reused, otherwise a new one is made. A failure shows failureMessage() (title
+// "Informasi") and leaves the connection closed; its detail goes to the log.
 namespace Connection {
 
 QString settingsPath();
+// The message of a connection that could not be made: "Tidak ada koneksi ke database..!", then
+// which server and port it tried and the settings file it read them from (never the password),
+// that nothing was read or stored, and what to do.
+QString failureMessage();
 // "DRIVER={MySQL ODBC 3.51 Driver};SERVER=...;DATABASE=...;UID=...;PWD=...;PORT=...;OPTION=3"
 QString connectionString();
 
+// One copy per desk and user (data/instanceguard.h): a second copy is told so and ends.
 void EnsureSingleInstance();
 // The guard is on in the real program only (main() switches it on); tests run many copies.
 void setSingleInstanceGuardEnabled(bool enabled);

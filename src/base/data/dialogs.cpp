@@ -1,4 +1,5 @@
 #include "data/dialogs.h"
+#include "data/faultlog.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -64,12 +65,55 @@ bool heldBack(Kind kind)
     return true;
 }
 
+// The Once scopes alive (see Once): messages shown in them, and those held for their end.
+struct OnceState {
+    int depth = 0;
+    int holding = 0;
+    QList<Shown> seen;
+    QList<Shown> held;
+};
+
+OnceState &once()
+{
+    static OnceState o;
+    return o;
+}
+
+bool sameMessage(const Shown &a, const Shown &b) { return a.kind == b.kind && a.title == b.title && a.text == b.text; }
+
+bool show(const Shown &m)
+{
+    static const char *const names[] = {"information", "exclamation", "critical", "question"};
+    FaultLog::messageShown(names[int(m.kind)], m.title, m.text);
+    Handler *h = current() ? current() : fallback();
+    return h->show(m);
+}
+
 bool dispatch(Kind kind, const QString &text, const QString &title)
 {
     if (heldBack(kind))
         return false;
-    Handler *h = current() ? current() : fallback();
-    return h->show(Shown{kind, title, text});
+    const Shown m{kind, title, text};
+    OnceState &o = once();
+    if (o.depth > 0 && kind != Kind::Question) {
+        for (const Shown &s : o.seen) {
+            if (sameMessage(s, m))
+                return false;
+        }
+        o.seen.append(m);
+        if (o.holding > 0) {
+            o.held.append(m);
+            return false;
+        }
+    }
+    return show(m);
+}
+
+void flushHeld()
+{
+    OnceState &o = once();
+    while (o.holding == 0 && !o.held.isEmpty())
+        show(o.held.takeFirst());
 }
 
 }
@@ -84,6 +128,32 @@ void quietForThisAction(int passes)
         q.passes = passes;
     q.on = true;
     q.since.start();
+}
+
+Once::Once(bool hold)
+{
+    OnceState &o = once();
+    ++o.depth;
+    if (hold)
+        ++o.holding;
+    holds = hold;
+}
+
+Once::~Once() { release(); }
+
+void Once::release()
+{
+    if (released)
+        return;
+    released = true;
+    OnceState &o = once();
+    if (holds)
+        --o.holding;
+    flushHeld();
+    if (--o.depth == 0) {
+        o.seen.clear();
+        o.held.clear();
+    }
 }
 
 void info(const QString &text, const QString &title) { dispatch(Kind::Information, text, title); }

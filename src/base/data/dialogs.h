@@ -26,6 +26,23 @@ bool question(const QString &text, const QString &title = QStringLiteral("Velmor
 // statements tells the clerk once. Ends when control returns to the event loop.
 void quietForThisAction(int passes);
 
+// Start-up is one action even though a message box runs events while it is open (which ends the
+// quiet spell above): while a Once lives, a message already shown in it is not shown again. With
+// hold, messages wait until release() or the end of the outermost Once, so that they appear
+// over the window rather than on an empty screen. Questions are never held.
+class Once {
+public:
+    explicit Once(bool hold = false);
+    ~Once();
+    void release();
+    Once(const Once &) = delete;
+    Once &operator=(const Once &) = delete;
+
+private:
+    bool released = false;
+    bool holds = false;
+};
+
 class Handler {
 public:
     virtual ~Handler() = default;

@@ -1,5 +1,6 @@
 #include "data/sql.h"
 #include "data/connection.h"
+#include "data/faultlog.h"
 #include <QHash>
 #include <atomic>
 #include <QSqlDriver>
@@ -139,6 +140,7 @@ bool run(QSqlQuery &q, const QString &sql, const QVariantList &params)
             tlsLastError = QSqlError(QStringLiteral("statement failed"), sql, QSqlError::StatementError);
         else if (lostInTime(tlsLastError, t.elapsed()))
             Connection::noteServerSilent(q.driver());
+        FaultLog::statementFailed(sql, params, tlsLastError, t.elapsed(), isRetryable(tlsLastError));
     }
     return ok;
 }
@@ -225,6 +227,8 @@ Sent send(QSqlDatabase db, const QList<Statement> &list)
             ? e : QSqlError(QStringLiteral("statement failed"), list.value(at).sql, QSqlError::StatementError);
         if (lostInTime(out.error, t.elapsed()))
             Connection::noteServerSilent(db.driver());
+        FaultLog::statementFailed(list.value(at).sql, list.value(at).params, out.error, t.elapsed(),
+                                  isRetryable(out.error));
     };
     if (list.isEmpty())
         return out;
@@ -375,8 +379,6 @@ bool isBusy(const QString &t)
 
 QString plainReason(const QString &t)
 {
-    if (!t.isEmpty())
-        qWarning("database: %s", qPrintable(t));
     if (isBusy(t) || t.contains(QLatin1String("1213")) || t.contains(QLatin1String("1205")))
         return QStringLiteral("another workstation is working on the same stay or rooms right now; please try again "
                               "in a moment.");

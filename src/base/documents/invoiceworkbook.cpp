@@ -1,4 +1,5 @@
 #include "documents/invoiceworkbook.h"
+#include "data/failure.h"
 #include "app/externalprograms.h"
 #include "data/clock.h"
 #include "data/dialogs.h"
@@ -491,7 +492,8 @@ QString exportAndOpen(QSqlDatabase db, const Options &options)
     }
     const Data data = load(db, o.bookingNo);
     if (!data.ok) {
-        Dialogs::critical(QStringLiteral("The invoice could not be read from the database: ") + data.error);
+        Dialogs::critical(QStringLiteral("The invoice could not be read from the database, so no workbook was made: ")
+                          + Failure::plain(data.error));
         return QString();
     }
     const Written written = write(data, o);

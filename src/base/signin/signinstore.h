@@ -21,8 +21,9 @@ enum class Version {
 };
 Version checkVersion(const QString &version);
 
-// Whether an account has this e-mail address (a look-up that fails finds none).
-bool emailRegistered(const QString &email);
+// Whether an account has this e-mail address. A look-up that fails finds none and, when error is
+// given, says why there (the sign-in must not then tell the clerk the address is unknown).
+bool emailRegistered(const QString &email, QString *error = nullptr);
 
 struct User {
     QString isAdmin;     // is_admin, as stored
@@ -30,7 +31,7 @@ struct User {
 };
 // The account of this e-mail address and password. The digest is computed by the server, so
 // passwords stored by the web back office match. Empty when they do not match (or the look-up
-// failed).
-std::optional<User> signIn(const QString &email, const QString &password);
+// failed; error then says why).
+std::optional<User> signIn(const QString &email, const QString &password, QString *error = nullptr);
 
 }

@@ -1,5 +1,6 @@
 #include "app/velmora.h"
 #include "app/captions.h"
+#include "app/messagelog.h"
 #include "app/messageboxes.h"
 #include "app/resources.h"
 #include "app/vl_header.h"
@@ -12,12 +13,17 @@
 #include "masterdata/vl_customer.h"
 #include "signin/vl_login.h"
 #include "stay/vl_booking.h"
+#include "data/dialogs.h"
 #include <QCloseEvent>
 #include <QIcon>
 #include <QResizeEvent>
 
 Velmora::Velmora(QWidget *parent) : QMainWindow(parent)
 {
+    // Loading the screens is one action: several of them reach for the database, and a server
+    // that can not be reached is told once, not once per screen (a message box runs events
+    // while it is open, which would otherwise end the action after the first).
+    Dialogs::Once loading;
     MessageBoxes::install();
     initVelmoraResources();
     setObjectName(QStringLiteral("Velmora"));
@@ -89,6 +95,8 @@ void Velmora::LockMainWindowButtons()
 
 void Velmora::Form_Load()
 {
+    // Nobody is signed in from here on: the log's entries name no clerk until the next sign-in.
+    MessageLog::setClerk(QString());
     LockMainWindowButtons();
     vlLogin->Kosong();
     vlLogin->show();

@@ -1,4 +1,5 @@
 #include "cards/vl_print.h"
+#include "data/failure.h"
 #include "app/velmora.h"
 #include "app/style.h"
 #include "app/vl_header.h"
@@ -279,7 +280,7 @@ void VL_Print::Cari_Port()
     // A look-up that could not run tries port 1 like a workstation without a row; an unreachable
     // server was already reported by the connection itself.
     if (!stored.ok && stored.connected)
-        Dialogs::critical(QStringLiteral("The card reader port of this workstation could not be read.\n") + stored.error);
+        Dialogs::critical(QStringLiteral("The card reader port of this workstation could not be read: ") + Failure::plain(stored.error));
     L_ComPort->setText(stored.found ? stored.port : QStringLiteral("1"));
 }
 
@@ -452,7 +453,7 @@ void VL_Print::Panggil_Room()
     const RegistrationCardStore::RoomCount count = RegistrationCardStore::countRooms(bookingNo, filter);
     const qint64 total = count.total;
     if (total < 0) {
-        Dialogs::critical(QStringLiteral("The rooms of the stay could not be loaded: ") + count.error);
+        Dialogs::critical(QStringLiteral("The rooms of the stay could not be loaded: ") + Failure::plain(count.error));
         return;
     }
     PageCount = total < 1 ? 1 : Paging::pageCount(total, PageSize);
@@ -460,7 +461,7 @@ void VL_Print::Panggil_Room()
     const RegistrationCardStore::RoomPage loaded = RegistrationCardStore::roomPage(bookingNo, filter, PageNo, PageSize);
     const QVector<RegistrationCardStore::Room> &rows = loaded.rooms;
     if (!loaded.ok) {
-        Dialogs::critical(QStringLiteral("The rooms of the stay could not be loaded: ") + loaded.error);
+        Dialogs::critical(QStringLiteral("The rooms of the stay could not be loaded: ") + Failure::plain(loaded.error));
         return;
     }
     Db_Room->clearContents();
@@ -536,7 +537,7 @@ void VL_Print::T_CdCard_Change()
         return;
     const RegistrationCardStore::Door door = RegistrationCardStore::doorOfCard(code);
     if (!door.ok) {
-        Dialogs::critical(QStringLiteral("The card could not be looked up: ") + door.error);
+        Dialogs::critical(QStringLiteral("The card could not be looked up: ") + Failure::plain(door.error));
         return;
     }
     if (!door.found) {
@@ -567,7 +568,7 @@ void VL_Print::Db_Room_DblClick()
     const RegistrationCardStore::Lock lock = RegistrationCardStore::lockForChoice(T_NoR->text());
     if (!lock.ok) {
         Dialogs::critical(QStringLiteral("The lock of room ") + T_NoR->text()
-                          + QStringLiteral(" could not be looked up: ") + lock.error);
+                          + QStringLiteral(" could not be looked up: ") + Failure::plain(lock.error));
         return;
     }
     if (!lock.found || T_CdCard->text().isEmpty()) {
@@ -631,7 +632,7 @@ void VL_Print::B_Card_Click()
     const RegistrationCardStore::Lock lock = RegistrationCardStore::lockForWrite(room);
     if (!lock.ok) {
         Dialogs::critical(QStringLiteral("The lock of room ") + room + QStringLiteral(" could not be looked up: ")
-                          + lock.error);
+                          + Failure::plain(lock.error));
         return;
     }
     if (!lock.found) {
@@ -649,7 +650,7 @@ void VL_Print::B_Card_Click()
     QString error;
     if (!RegistrationCardStore::storeCardCode(room, T_CdCard->text(), &error))
         Dialogs::critical(QStringLiteral("The card was sent to the encoder, but its code could not be stored for room ")
-                          + room + QStringLiteral(": ") + error);
+                          + room + QStringLiteral(": ") + Failure::plain(error));
     letScreenCatchUp();
 }
 
@@ -666,7 +667,7 @@ void VL_Print::B_Delete_Click()
     const RegistrationCardStore::Lock lock = RegistrationCardStore::lockForWrite(room);
     if (!lock.ok) {
         Dialogs::critical(QStringLiteral("The lock of room ") + room + QStringLiteral(" could not be looked up: ")
-                          + lock.error);
+                          + Failure::plain(lock.error));
         return;
     }
     if (!lock.found) {
@@ -677,7 +678,7 @@ void VL_Print::B_Delete_Click()
     QString error;
     if (!RegistrationCardStore::storeCardCode(room, QString(), &error))
         Dialogs::critical(QStringLiteral("The card was erased, but the room's card could not be cleared for room ")
-                          + room + QStringLiteral(": ") + error);
+                          + room + QStringLiteral(": ") + Failure::plain(error));
     letScreenCatchUp();
 }
 

@@ -1,4 +1,5 @@
 #include "common/pagedlist.h"
+#include "data/failure.h"
 #include "common/pagedgrid.h"
 #include "data/clock.h"
 #include "data/dialogs.h"
@@ -132,7 +133,7 @@ void PagedList::Panggil_CheckinAll()
     if (page.counted)
         PageCount = page.pageCount;
     if (page.outcome == StayPage::Outcome::Failed) {
-        Dialogs::critical(QStringLiteral("The list could not be loaded: ") + page.error);
+        Dialogs::critical(QStringLiteral("The list could not be loaded: ") + Failure::plain(page.error));
         return;
     }
     grid->clearContents();
@@ -157,7 +158,7 @@ void PagedList::Panggil_CariCheckin()
     applyDefaults();
     const StayPage page = store.search(text, PageNo, PageSize);
     if (!page.counted) {
-        Dialogs::critical(QStringLiteral("The search could not be run: ") + page.error);
+        Dialogs::critical(QStringLiteral("The search could not be run: ") + Failure::plain(page.error));
         return;
     }
     const QString notFound = QStringLiteral("Check In Search By ") + text + QStringLiteral(" Not Found");
@@ -167,7 +168,7 @@ void PagedList::Panggil_CariCheckin()
     }
     PageCount = page.pageCount;
     if (page.outcome == StayPage::Outcome::Failed) {
-        Dialogs::critical(QStringLiteral("The search could not be run: ") + page.error);
+        Dialogs::critical(QStringLiteral("The search could not be run: ") + Failure::plain(page.error));
         return;
     }
     Aktif_Checkin();

@@ -1,4 +1,5 @@
 #include "lists/vl_dashboard.h"
+#include "data/failure.h"
 #include "app/captions.h"
 #include "data/clock.h"
 #include "data/dialogs.h"
@@ -175,7 +176,7 @@ void VL_Dashboard::count(QLabel *counter, const StayCount &statement)
     if (c.outcome == CounterValue::Outcome::NotConnected)
         return;
     if (c.outcome == CounterValue::Outcome::Failed) {
-        Dialogs::critical(QStringLiteral("The dashboard counters could not be read: ") + c.error);
+        Dialogs::critical(QStringLiteral("The dashboard counters could not be read: ") + Failure::plain(c.error));
         return;
     }
     counter->setText(QString::number(c.value));

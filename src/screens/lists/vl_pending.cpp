@@ -296,7 +296,7 @@ void VL_Pending::Cari_Pending()
     if (!n.connected)
         return;
     if (n.value < 0) {
-        Dialogs::critical(QStringLiteral("The pending bills could not be counted: ") + n.error);
+        Dialogs::critical(QStringLiteral("The pending bills could not be counted: ") + Failure::plain(n.error));
         return;
     }
     L_Cor->setText(QString::number(n.value));
@@ -344,7 +344,7 @@ void VL_Pending::T_Payment_DropDown()
     if (!modes.connected)
         return;
     if (!modes.ok) {
-        Dialogs::critical(QStringLiteral("The payment modes could not be loaded: ") + modes.error);
+        Dialogs::critical(QStringLiteral("The payment modes could not be loaded: ") + Failure::plain(modes.error));
         return;
     }
     T_Payment->clear();
@@ -382,7 +382,7 @@ void VL_Pending::Cari_COA()
     if (!accounts.connected)
         return;
     if (!accounts.ok) {
-        Dialogs::critical(QStringLiteral("The receiving account could not be looked up: ") + accounts.error);
+        Dialogs::critical(QStringLiteral("The receiving account could not be looked up: ") + Failure::plain(accounts.error));
         return;
     }
     if (!accounts.items.isEmpty())
@@ -395,7 +395,7 @@ void VL_Pending::T_Bank_DropDown()
     if (!banks.connected)
         return;
     if (!banks.ok) {
-        Dialogs::critical(QStringLiteral("The bank accounts could not be loaded: ") + banks.error);
+        Dialogs::critical(QStringLiteral("The bank accounts could not be loaded: ") + Failure::plain(banks.error));
         return;
     }
     T_Bank->clear();

@@ -277,7 +277,7 @@ void VL_StatusRoom::ConfigureListViewGrid()
 bool VL_StatusRoom::showRooms(const RoomBoardStore::Rooms &rooms, bool searching)
 {
     if (!rooms.ok) {
-        Dialogs::critical(QStringLiteral("The rooms could not be read: ") + rooms.error);
+        Dialogs::critical(QStringLiteral("The rooms could not be read: ") + Failure::plain(rooms.error));
         return false;
     }
     model->setRooms(rooms.rooms);
@@ -359,7 +359,7 @@ void VL_StatusRoom::T_TypeR_DropDown()
     if (!connected)
         return;
     if (!types.ok) {
-        Dialogs::critical(QStringLiteral("The room types could not be read: ") + types.error);
+        Dialogs::critical(QStringLiteral("The room types could not be read: ") + Failure::plain(types.error));
         return;
     }
     const QString chosen = T_TypeR->currentText();
@@ -437,7 +437,7 @@ void VL_StatusRoom::lvwData_DblClick()
     // The room is read afresh: the picture may be older than what another workstation did.
     const RoomBoardStore::Rooms rows = board->room(L_Id->text());
     if (!rows.ok) {
-        Dialogs::critical(QStringLiteral("The room could not be read: ") + rows.error);
+        Dialogs::critical(QStringLiteral("The room could not be read: ") + Failure::plain(rows.error));
         return;
     }
     if (rows.rooms.isEmpty())

@@ -1,4 +1,5 @@
 #include "masterdata/vl_add.h"
+#include "data/failure.h"
 #include "app/velmora.h"
 #include "app/vl_header.h"
 #include "data/dialogs.h"
@@ -203,7 +204,7 @@ void VL_Add::Aktif_Tetap()
 void VL_Add::fill(const BreakfastPackages &rows, const QString &what)
 {
     if (!rows.ok) {
-        Dialogs::critical(what + QStringLiteral(" could not be read: ") + rows.error);
+        Dialogs::critical(what + QStringLiteral(" could not be read: ") + Failure::plain(rows.error));
         return;
     }
     Aktif_Tetap();
@@ -283,7 +284,7 @@ void VL_Add::B_AddRoom_Click()
     if (!L_Id->text().isEmpty()) {
         const auto r = store.update(L_Id->text(), T_Name->text(), T_Price->text());
         if (!r.ok) {
-            Dialogs::critical(QStringLiteral("The breakfast package could not be saved: ") + r.error);
+            Dialogs::critical(QStringLiteral("The breakfast package could not be saved: ") + Failure::plain(r.error));
             return;
         }
         if (r.rowsAffected == 0) {
@@ -297,7 +298,7 @@ void VL_Add::B_AddRoom_Click()
     } else {
         const auto r = store.add(T_Name->text(), T_Price->text());
         if (!r.ok) {
-            Dialogs::critical(QStringLiteral("The breakfast package could not be saved: ") + r.error);
+            Dialogs::critical(QStringLiteral("The breakfast package could not be saved: ") + Failure::plain(r.error));
             return;
         }
         Dialogs::info(QStringLiteral("Breakfast Sucess adding"));

@@ -200,7 +200,7 @@ void VL_Customer::No_Customer()
     QString error;
     const QString number = store->nextNumber(&error);
     if (number.isEmpty()) {
-        Dialogs::critical(QStringLiteral("The next guest number could not be read: ") + error);
+        Dialogs::critical(QStringLiteral("The next guest number could not be read: ") + Failure::plain(error));
         return;
     }
     L_CustId->setText(number);
@@ -287,7 +287,7 @@ void VL_Customer::B_Simpan_Click()
     QString error;
     const bool inUse = store.phoneInUse(T_Hp->text(), &error);
     if (!error.isEmpty()) {
-        Dialogs::critical(QStringLiteral("The mobile number could not be checked: ") + error);
+        Dialogs::critical(QStringLiteral("The mobile number could not be checked: ") + Failure::plain(error));
         return;
     }
     if (inUse) {
@@ -321,7 +321,7 @@ void VL_Customer::B_Simpan_Click()
     }
     const RegisteredGuest saved = store.guest(L_CustId->text());
     if (!saved.ok) {
-        Dialogs::critical(QStringLiteral("The saved guest could not be read back: ") + saved.error);
+        Dialogs::critical(QStringLiteral("The saved guest could not be read back: ") + Failure::plain(saved.error));
         return;
     }
     if (!saved.found)

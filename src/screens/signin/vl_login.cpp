@@ -1,4 +1,6 @@
 #include "signin/vl_login.h"
+#include "data/failure.h"
+#include "app/messagelog.h"
 #include "data/dialogs.h"
 #include "app/externalprograms.h"
 #include "app/style.h"
@@ -26,6 +28,7 @@ VL_Login::VL_Login(Velmora *mainWindow, QWidget *parent) : QWidget(parent), mw(m
     if (mw)
         resize(mw->scaleWidth(), mw->scaleHeight());
     LayoutLoginPanel();
+    MessageLog::setWorkstation(workstation);
     Cek_Versi();
     L_IP->setText(workstation);
 }
@@ -277,7 +280,7 @@ void VL_Login::Update_Sys()
 
 void VL_Login::Proses_Login()
 {
-    SignInStore::reconnect();
+    const bool connected = SignInStore::reconnect();
     if (T_Email->text().isEmpty()) {
         Dialogs::info(QStringLiteral("Masukkan E-Mail anda untuk Login"));
         T_Email->setFocus();
@@ -293,20 +296,40 @@ void VL_Login::Proses_Login()
         T_Pass->setFocus();
         return;
     }
+    // Without a connection the clerk has been told so; the look-ups would only fail again and
+    // tell it a second time (the message box lets the action's quiet spell end).
+    if (!connected)
+        return;
     if (!databaseReady(true))
         return;
-    if (!SignInStore::emailRegistered(T_Email->text())) {
+    QString failure;
+    const bool registered = SignInStore::emailRegistered(T_Email->text(), &failure);
+    if (!failure.isEmpty()) {
+        // The look-up failed: that says nothing about the address, so the clerk is not told it
+        // is unknown.
+        Dialogs::critical(QStringLiteral("The sign-in could not be checked, so nobody was signed in: ")
+                          + Failure::plain(failure));
+        return;
+    }
+    if (!registered) {
         Dialogs::info(QStringLiteral("Email yang anda masukkan tidak terdaftar"));
         T_Email->setFocus();
         return;
     }
     // The digest is computed by the server, so passwords stored by the web back office match.
-    const std::optional<SignInStore::User> user = SignInStore::signIn(T_Email->text(), T_Pass->text());
+    const std::optional<SignInStore::User> user = SignInStore::signIn(T_Email->text(), T_Pass->text(), &failure);
+    if (!failure.isEmpty()) {
+        Dialogs::critical(QStringLiteral("The sign-in could not be checked, so nobody was signed in: ")
+                          + Failure::plain(failure));
+        return;
+    }
     if (!user) {
         Dialogs::info(QStringLiteral("Password yang anda masukkan Salah!!"));
         T_Pass->setFocus();
         return;
     }
+    // The log names the clerk in each entry from here until the sign-out.
+    MessageLog::setClerk(user->firstName + QStringLiteral(" <") + T_Email->text() + QLatin1Char('>'));
     hide();
     mw->vlHeader->signIn(user->isAdmin, user->firstName, L_StatusReader->text(), L_StatusReader->palette());
 }
@@ -360,7 +383,7 @@ void VL_Login::B_Save_Click()
     }
     QString error;
     if (!ReaderStore::save(L_IP->text(), L_Port->text(), &error)) {
-        Dialogs::critical(QStringLiteral("The card reader port could not be saved.\n") + error);
+        Dialogs::critical(QStringLiteral("The card reader port could not be saved: ") + Failure::plain(error));
         return;
     }
     Dialogs::info(QStringLiteral("Card Reader Connected"), QStringLiteral("Velmora Front Office"));

@@ -335,7 +335,7 @@ void VL_Booking::stayDataProblem(const QString &databaseError)
     if (databaseError.isEmpty())
         Dialogs::info(QStringLiteral("Check In Data Problem"));
     else
-        Dialogs::critical(QStringLiteral("The stay could not be read: ") + databaseError);
+        Dialogs::critical(QStringLiteral("The stay could not be read: ") + Failure::plain(databaseError));
     mw->vlHeader->enableBar();
     mw->vlHeader->B_Dash_Click();
 }

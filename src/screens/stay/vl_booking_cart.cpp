@@ -82,7 +82,7 @@ void VL_Booking::Panggil_Room()
     CartStore store = StayStore::cart();
     const CartPage page = store.page(L_BookNo->text(), T_Cari->text(), PageNo, PageSize);
     if (!page.ok) {
-        Dialogs::critical(QStringLiteral("The room list could not be read: ") + page.error);
+        Dialogs::critical(QStringLiteral("The room list could not be read: ") + Failure::plain(page.error));
         return;
     }
     PageCount = page.pageCount;
@@ -369,7 +369,7 @@ void VL_Booking::Tampil_DataRoom()
     StayStore::openWrites();
     const CartLineView line = StayStore::cartLine(lineKey(L_roomtempid));
     if (!line.ok) {
-        Dialogs::critical(QStringLiteral("The room line could not be read: ") + line.error);
+        Dialogs::critical(QStringLiteral("The room line could not be read: ") + Failure::plain(line.error));
         return;
     }
     if (!line.found) {

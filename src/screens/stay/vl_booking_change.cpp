@@ -41,7 +41,7 @@ QString VL_Booking::storedRoomOfPickedLine()
         return QString();
     const StayStore::StoredRoom stored = StayStore::storedRoomOfLine(L_BookNo->text(), L_roomtempid->text().toLongLong());
     if (!stored.ok) {
-        Dialogs::critical(QStringLiteral("The room line could not be read: ") + stored.error);
+        Dialogs::critical(QStringLiteral("The room line could not be read: ") + Failure::plain(stored.error));
         return QString();
     }
     return stored.found ? stored.roomNo : QString();

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers the files of the stay screen share.
 #include "data/dialogs.h"
+#include "data/failure.h"
 #include "data/formatting.h"
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -23,7 +24,7 @@ inline bool readOk(bool ok, const QString &error, const QString &what)
 {
     if (ok)
         return true;
-    Dialogs::critical(what + QStringLiteral(" could not be read: ") + error);
+    Dialogs::critical(what + QStringLiteral(" could not be read: ") + Failure::plain(error));
     return false;
 }
 

@@ -1,6 +1,7 @@
 // The payment frame of the stay screen: what the guest owes and has paid, the payment mode and
 // the receiving account, and when the finishing button of the workflow is offered.
 #include "app/captions.h"
+#include "data/failure.h"
 #include "data/dialogs.h"
 #include "app/velmora.h"
 #include "data/formatting.h"
@@ -17,7 +18,7 @@ void VL_Booking::Payment_Hitung()
     StayStore::openWrites();
     const CartSum cart = StayStore::cartSum(L_BookNo->text());
     if (!cart.ok) {
-        Dialogs::critical(QStringLiteral("The payment could not be calculated: ") + cart.error);
+        Dialogs::critical(QStringLiteral("The payment could not be calculated: ") + Failure::plain(cart.error));
         return;
     }
     PaymentCalc::Input in;
@@ -80,7 +81,7 @@ void VL_Booking::T_Payment_DropDown()
 {
     const Choices modes = StayStore::paymentModes();
     if (!modes.ok) {
-        Dialogs::critical(QStringLiteral("The payment modes could not be read: ") + modes.error);
+        Dialogs::critical(QStringLiteral("The payment modes could not be read: ") + Failure::plain(modes.error));
         return;
     }
     T_Payment->clear();
@@ -119,7 +120,7 @@ void VL_Booking::Cari_COA()
 {
     const Accounts accounts = StayStore::accounts(L_PHead->text());
     if (!accounts.ok) {
-        Dialogs::critical(QStringLiteral("The accounts could not be read: ") + accounts.error);
+        Dialogs::critical(QStringLiteral("The accounts could not be read: ") + Failure::plain(accounts.error));
         return;
     }
     if (!accounts.items.isEmpty())
@@ -130,7 +131,7 @@ void VL_Booking::T_Bank_DropDown()
 {
     const Accounts accounts = StayStore::accounts(L_PHead->text());
     if (!accounts.ok) {
-        Dialogs::critical(QStringLiteral("The accounts could not be read: ") + accounts.error);
+        Dialogs::critical(QStringLiteral("The accounts could not be read: ") + Failure::plain(accounts.error));
         return;
     }
     T_Bank->clear();
