@@ -147,6 +147,8 @@ public:
     // the expiry and a little more).
     void finish(QSqlDatabase watch)
     {
+        if (!watch.isOpen())
+            return;
         HoldStore beat(watch, {HoldDesk::newToken(), QStringLiteral("load_watch"), QString()});
         QElapsedTimer waited;
         waited.start();
@@ -419,8 +421,16 @@ int main(int argc, char *argv[])
         };
     }
     const Workstations::Report report = Workstations::run(options);
-    if (killedDesks > 0)
-        killedRun.finish(check);
+    if (killedDesks > 0) {
+        // A connection of its own, as a desk's (through the proxy on a cluster): the node the
+        // checks use may be the one that was lost.
+        {
+            QSqlDatabase watch = Connection::openSeparate(QStringLiteral("load_killed_finish"), childServers.first());
+            killedRun.finish(watch);
+            watch.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("load_killed_finish"));
+    }
     std::printf("%s", qPrintable(report.table()));
     std::printf("stored stays reached for while another desk had them open (refused by its hold): %d\n",
                 report.heldElsewhere);
