@@ -60,60 +60,73 @@ int HoldStore::renewIntervalMs() { return qBound(1000, expirySeconds() * 1000 / 
 
 HoldStore::TakeResult HoldStore::take(const QString &bookNo)
 {
+    // The usual opening is two statements with no transaction around them (the window waits for
+    // each round trip): the row is read, and inserted when there is none. A desk that inserts the
+    // same number meanwhile makes this insert a duplicate (on a cluster, a failed certification),
+    // and the row is read again. Only a dead desk's hold is taken over in a transaction, together
+    // with letting its cart go.
+    const QString insert = QStringLiteral(
+        "INSERT INTO stay_hold (booking_number, desk, workstation, clerk, taken_at, renewed_at) "
+        "VALUES (?, ?, ?, ?, NOW(), NOW())");
+    const QVariantList mine = {bookNo, me.token, me.workstation, me.clerk};
     TakeResult r;
-    // No locking read: a desk that inserts or takes over the row meanwhile makes this one's insert
-    // a duplicate (on a cluster, a failed certification), and the whole is read again.
-    const bool done = Sql::transaction(db, [&] {
+    for (int attempt = 0; attempt < 4; ++attempt) {
         r = TakeResult();
-        const SqlRows rows = Sql::select(db, QStringLiteral(
-            "SELECT desk, workstation, clerk, taken_at, ") + kExpired + QStringLiteral(
-            " AS expired FROM stay_hold WHERE booking_number = ?"), {expirySeconds(), bookNo});
-        if (!rows.ok)
-            return false;
-        const Holder current = holderFrom(rows);
+        const Holder current = holder(bookNo);
+        if (!current.ok) {
+            r.error = current.error;
+            break;
+        }
         if (!current.held) {
-            // A desk inserting the same number meanwhile makes this a duplicate (or, on a cluster,
-            // a failed certification): the transaction runs again and finds that desk's row.
-            r.outcome = Taken::Ours;
-            return Sql::exec(db, QStringLiteral(
-                "INSERT INTO stay_hold (booking_number, desk, workstation, clerk, taken_at, renewed_at) "
-                "VALUES (?, ?, ?, ?, NOW(), NOW())"), {bookNo, me.token, me.workstation, me.clerk}).ok;
+            const Sql::Result inserted = Sql::exec(db, insert, mine);
+            if (inserted.ok) {
+                r.outcome = Taken::Ours;
+                return r;
+            }
+            r.error = inserted.error;
+            if (!Sql::isRetryable(Sql::lastError()))
+                break;
+            continue;
         }
         if (current.desk == me.token) {
             r.outcome = Taken::Ours;
             if (!current.expired)
-                return true;
+                return r;
             // This desk's own hold, not renewed in time (the network was away): renewed now, unless
-            // a live desk let it go meanwhile (then the insert meets that desk's row and is read again).
+            // a live desk let it go meanwhile (then it is read again).
             const Sql::Result renewed = Sql::exec(db, QStringLiteral(
                 "UPDATE stay_hold SET renewed_at = NOW() WHERE booking_number = ? AND desk = ?"), {bookNo, me.token});
-            if (!renewed.ok)
-                return false;
-            return renewed.rowsAffected > 0
-                || Sql::exec(db, QStringLiteral(
-                       "INSERT INTO stay_hold (booking_number, desk, workstation, clerk, taken_at, renewed_at) "
-                       "VALUES (?, ?, ?, ?, NOW(), NOW())"), {bookNo, me.token, me.workstation, me.clerk}).ok;
+            if (!renewed.ok) {
+                r.error = renewed.error;
+                break;
+            }
+            if (renewed.rowsAffected > 0)
+                return r;
+            continue;
         }
         if (!current.expired) {
             r.outcome = Taken::Elsewhere;
             r.holder = current;
-            return true;
+            return r;
         }
-        // A dead desk's hold: its cart goes, then the stay is this desk's.
+        // A dead desk's hold: its cart goes, then the stay is this desk's. A desk that took it over
+        // first makes the insert a duplicate: the transaction is run again and finds nothing to
+        // let go, and the loop reads that desk's row.
         bool gone = false;
-        if (!letGoOfDeadDesk(bookNo, current.desk, &gone))
-            return false;
-        r.tookOver = gone;
-        r.outcome = Taken::Ours;
-        return Sql::exec(db, QStringLiteral(
-            "INSERT INTO stay_hold (booking_number, desk, workstation, clerk, taken_at, renewed_at) "
-            "VALUES (?, ?, ?, ?, NOW(), NOW())"), {bookNo, me.token, me.workstation, me.clerk}).ok;
-    }, &r.error);
-    if (!done) {
-        r.outcome = Taken::Failed;
-        if (r.error.isEmpty())
-            r.error = QStringLiteral("the hold could not be taken");
+        const bool took = Sql::transaction(db, [&] {
+            return letGoOfDeadDesk(bookNo, current.desk, &gone) && (!gone || Sql::exec(db, insert, mine).ok);
+        }, &r.error);
+        if (took && gone) {
+            r.outcome = Taken::Ours;
+            r.tookOver = true;
+            return r;
+        }
+        if (!took)
+            break;
     }
+    r.outcome = Taken::Failed;
+    if (r.error.isEmpty())
+        r.error = QStringLiteral("the hold could not be taken");
     return r;
 }
 

@@ -10,9 +10,9 @@
 // the same stay is told who has it and may only look.
 //
 // A hold is a row of stay_hold under the booking number's primary key, so that two desks taking
-// the same stay at the same moment collide on the key: on one server the second insert waits and
-// fails as a duplicate, on a multi-primary cluster the second commit fails certification; both are
-// run again by Sql::transaction and then find the first desk's row. No server-local lock is used.
+// the same stay at the same moment collide on the key: on one server the second insert fails as a
+// duplicate, on a multi-primary cluster the second commit fails certification; the loser reads
+// the row again and finds the first desk's. No server-local lock is used.
 //
 // A desk renews all its rows in one statement (the heartbeat) by the server's clock. A row not
 // renewed for expirySeconds() belongs to a desk that has stopped answering (killed, power cut,
@@ -63,9 +63,10 @@ public:
         bool tookOver = false;   // a dead desk's hold was taken over (its cart was let go)
         QString error;
     };
-    // Takes the hold of a stored stay for this desk, in one transaction: reads the row, then
-    // inserts it, or takes over an expired one and lets that dead desk's cart go. Two statements
-    // in the usual case, one when the stay is already ours or another live desk's.
+    // Takes the hold of a stored stay for this desk: reads the row, then inserts it (two
+    // statements, no transaction), or, when it is a dead desk's, takes it over in a transaction
+    // that lets that desk's cart go. One statement when the stay is already ours or another live
+    // desk's.
     TakeResult take(const QString &bookNo);
     // Holds a booking number this desk has just claimed (BookingNumbers: nobody else can have
     // it): one statement.
