@@ -328,6 +328,26 @@ private slots:
         c.close();
     }
 
+    // A beat that fires while a save repaints the window between its statements leaves the save's
+    // transaction alone: nothing of the beat runs inside it, and the next beat does the work.
+    void aBeatWaitsForASaveInProgress()
+    {
+        Velmora w;
+        openDesk(w, QStringLiteral("FRONT-1"), QStringLiteral("Ayu"));
+        QVERIFY(Connection::OpenConnection2());
+        QVERIFY(db->exec(QStringLiteral(
+            "INSERT INTO stay_hold (booking_number, desk, workstation, clerk, taken_at, renewed_at) "
+            "VALUES ('90000001', 'gone', 'FRONT-9', 'Dewi', NOW() - INTERVAL 1 HOUR, NOW() - INTERVAL 1 HOUR)")));
+        QVERIFY(Sql::transaction(Connection::db2(), [&] {
+            w.deskHolds->beat();
+            return true;   // the save is stored
+        }));
+        // Nothing of the beat went in with the save.
+        QCOMPARE(db->number(QStringLiteral("SELECT COUNT(*) FROM stay_hold")), qint64(1));
+        w.deskHolds->beat();
+        QCOMPARE(db->number(QStringLiteral("SELECT COUNT(*) FROM stay_hold")), qint64(0));
+    }
+
     // ---- a desk killed while it holds a stay and a walk-in cart -----------------------------------
     void aKilledDeskLetsGoAfterTheExpiry()
     {

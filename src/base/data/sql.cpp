@@ -361,11 +361,18 @@ void markEveryTransaction(bool on) { markAlways = on; }
 
 bool isUnconfirmedCommit(const QString &errorText) { return errorText.startsWith(QLatin1String(kUnconfirmedCommit)); }
 
+namespace {
+// The connections with a transaction of Sql::transaction open on this thread.
+thread_local QStringList openTransactions;
+}
+
+bool inTransaction(QSqlDatabase db) { return openTransactions.contains(db.connectionName()); }
+
 bool transaction(QSqlDatabase db, const std::function<bool()> &body, QString *error, int attempts)
 {
     // A transaction started inside another one on the same connection joins it: committing there
     // would commit the outer work half done. The outer one rolls back and retries as a whole.
-    thread_local QStringList open;
+    QStringList &open = openTransactions;
     if (open.contains(db.connectionName())) {
         tlsLastError = QSqlError();
         const bool ok = body();
@@ -376,7 +383,7 @@ bool transaction(QSqlDatabase db, const std::function<bool()> &body, QString *er
     open.append(db.connectionName());
     struct Leave {
         QString name;
-        ~Leave() { open.removeOne(name); }
+        ~Leave() { openTransactions.removeOne(name); }
     } leave{db.connectionName()};
     QString reason;
     // Every retry is time the clerk waits: a deadlock or a conflict with another desk is run

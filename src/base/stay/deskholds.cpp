@@ -1,5 +1,6 @@
 #include "stay/deskholds.h"
 #include "data/connection.h"
+#include "data/sql.h"
 
 DeskHolds::DeskHolds(std::function<QString()> workstation, std::function<QString()> clerk, QObject *parent)
     : QObject(parent), workstation(std::move(workstation)), clerk(std::move(clerk)), deskToken(HoldDesk::newToken())
@@ -20,7 +21,10 @@ void DeskHolds::beat()
 {
     // The expiry may have been set after the timer started (tests shorten it).
     timer->setInterval(HoldStore::renewIntervalMs());
-    if (!Connection::isOpen2())
+    // A beat can fire while a save lets the window repaint between its statements: its statements
+    // would then run inside the save's transaction (and a conflict of theirs would undo the save's
+    // work), so it waits for the next beat.
+    if (!Connection::isOpen2() || Sql::inTransaction(Connection::db2()))
         return;
     HoldStore holds(Connection::db2(), {deskToken, QString(), QString()});
     if (used)
@@ -32,10 +36,4 @@ void DeskHolds::releaseAll()
 {
     if (used && Connection::isOpen2())
         store().releaseAll();
-}
-
-void DeskHolds::releaseDeadDesks(int limit)
-{
-    if (Connection::isOpen2())
-        store().releaseExpired(limit);
 }

@@ -24,8 +24,6 @@ public:
     void beat();
     // Lets go of every hold of this desk (sign-out, program end); nothing while not connected.
     void releaseAll();
-    // Dead desks' carts, at most limit of them (the room board calls this with its refresh).
-    void releaseDeadDesks(int limit);
 
     QTimer *heartbeat() const { return timer; }
 

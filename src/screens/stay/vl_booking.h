@@ -32,6 +32,7 @@ class QKeyEvent;
 //   vl_booking_change.cpp   changes of a stored stay: reservation update and cancellation,
 //                           check-out, room move, extension
 //   vl_booking_close.cpp    the close button: undo what the workflow left, or step back
+//   vl_booking_hold.cpp     the desk's hold on the stay; look-only while another desk has it
 // The constructor (vl_booking.cpp) connects every control's signal to its handler below, so the
 // other files only define the handlers.
 class VL_Booking : public ChildScreen {
