@@ -77,7 +77,7 @@ public:
     KilledDesks(int deskCount, int everyMs, QStringList servers, QString program, quint32 seed)
         : deskCount(deskCount), everyMs(everyMs), servers(std::move(servers)), program(std::move(program)), rng(seed) {}
     // How long a killed desk's clerk may work on a stay between opening it and saving it, ms.
-    int midWorkMs = 1500;
+    int midWorkMs = 3000;
 
     // Runs until untilMs on the run's clock, then kills every desk still running.
     void run(const QElapsedTimer &clock, qint64 untilMs, QSqlDatabase watch)
@@ -111,7 +111,9 @@ public:
             k.killedAt = clock.elapsed();
             k.rooms = int(Sql::count(watch, QStringLiteral(
                 "SELECT COUNT(*) FROM booked_temp T JOIN stay_hold H ON H.booking_number = T.bookedid "
-                "JOIN tbl_roomnofloorassign A ON A.roomassignid = T.raid WHERE H.workstation = ? AND A.status = '2'"),
+                "JOIN tbl_roomnofloorassign A ON A.roomassignid = T.raid WHERE H.workstation = ? AND A.status = '2' "
+                "AND NOT EXISTS (SELECT 1 FROM booked_room R JOIN booked_info I ON I.booking_number = R.bookedid "
+                "WHERE R.raid = T.raid AND I.bookingstatus IN ('0','4'))"),
                 {k.workstation}));
             killed.push_back(k);
             delete l.process;
@@ -241,7 +243,7 @@ int main(int argc, char *argv[])
         return childDesk(app.arguments());
     Workstations::Options options;
     options.sameStaysPercent = 30;
-    int killedDesks = 2, killEveryMs = 8000, midWorkMs = 1500;
+    int killedDesks = 2, killEveryMs = 8000, midWorkMs = 3000;
     // Short enough that the desks killed during a run are let go within it.
     HoldStore::setExpirySeconds(10);
     options.desks = 8;
