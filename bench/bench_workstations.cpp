@@ -12,10 +12,17 @@
 //                      [--proxy 3343] [--kill-node N --kill-at S --start-at T [--full-transfer 1]]
 // (--full-transfer 1: the node is started again with its state thrown away, so that it must be
 // sent a full copy, as after a long absence.)
+// Desks meet on the same stays (--same-stays P: P percent of the openings of a stored stay reach for
+// the same few stays; the later desk is refused by the first one's hold), and --killed-desks N of
+// the K desks are processes of their own (this program again, --child-desk) that are killed with
+// SIGKILL in the middle of their work every --kill-every-ms (randomised around it) and started
+// again at once, as a desk is after a power cut; holds expire after --hold-expiry seconds. The
+// run then says how long the rooms of each killed desk stayed held before a live desk let them go.
 // Exit status 0 when every node keeps every invariant after the run, the nodes agree and every
 // stay a desk was told was stored is there.
 #include "data/connection.h"
 #include "data/sql.h"
+#include "stay/holdstore.h"
 #include "stay/invariants.h"
 #include "support/testdb.h"
 #include "support/workstations.h"
@@ -23,7 +30,12 @@
 #include <QProcess>
 #include <QSet>
 #include <QThread>
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <numeric>
+#include <random>
+#include <thread>
 
 namespace {
 
@@ -49,6 +61,149 @@ QSqlDatabase checker(int n, const QString &server)
     return QSqlDatabase();
 }
 
+// A desk that was killed: who it was in the holds, when it died, how many rooms its carts held
+// then, and when the last of its holds (with its cart) was let go by a live desk.
+struct KilledDesk {
+    QString workstation;
+    qint64 killedAt = 0;
+    int rooms = 0;
+    qint64 releasedAt = -1;
+};
+
+// The desks run as processes of their own, killed and started again. Each life of a slot is a new
+// program run (a new desk in the holds: load_desk_<1000 + n>).
+class KilledDesks {
+public:
+    KilledDesks(int deskCount, int everyMs, QStringList servers, QString program, quint32 seed)
+        : deskCount(deskCount), everyMs(everyMs), servers(std::move(servers)), program(std::move(program)), rng(seed) {}
+    // How long a killed desk's clerk may work on a stay between opening it and saving it, ms.
+    int midWorkMs = 3000;
+
+    // Runs until untilMs on the run's clock, then kills every desk still running.
+    void run(const QElapsedTimer &clock, qint64 untilMs, QSqlDatabase watch)
+    {
+        runClock = clock;
+        struct Life {
+            QProcess *process = nullptr;
+            QString workstation;
+            qint64 dieAt = 0;
+        };
+        std::vector<Life> lives(deskCount);
+        auto start = [&](int slot) {
+            Life &l = lives[slot];
+            const int n = 1000 + started++;
+            l.workstation = QStringLiteral("load_desk_%1").arg(n);
+            l.process = new QProcess;
+            l.process->setProcessChannelMode(QProcess::ForwardedChannels);
+            l.process->start(program, {QStringLiteral("--child-desk"), QString::number(n), QStringLiteral("--mid-work-ms"),
+                                       QString::number(midWorkMs), QStringLiteral("--server"),
+                                       servers[slot % servers.size()], QStringLiteral("--seconds"),
+                                       QString::number(untilMs / 1000 + 30), QStringLiteral("--seed"), QString::number(rng())});
+            l.process->waitForStarted(10000);
+            l.dieAt = clock.elapsed() + std::uniform_int_distribution<int>(everyMs / 2, everyMs * 3 / 2)(rng);
+        };
+        auto kill = [&](int slot) {
+            Life &l = lives[slot];
+            ::kill(pid_t(l.process->processId()), SIGKILL);
+            l.process->waitForFinished(10000);
+            KilledDesk k;
+            k.workstation = l.workstation;
+            k.killedAt = clock.elapsed();
+            k.rooms = int(Sql::count(watch, QStringLiteral(
+                "SELECT COUNT(*) FROM booked_temp T JOIN stay_hold H ON H.booking_number = T.bookedid "
+                "JOIN tbl_roomnofloorassign A ON A.roomassignid = T.raid WHERE H.workstation = ? AND A.status = '2' "
+                "AND NOT EXISTS (SELECT 1 FROM booked_room R JOIN booked_info I ON I.booking_number = R.bookedid "
+                "WHERE R.raid = T.raid AND I.bookingstatus IN ('0','4'))"),
+                {k.workstation}));
+            killed.push_back(k);
+            delete l.process;
+            l.process = nullptr;
+        };
+        auto watchReleases = [&] {
+            for (KilledDesk &k : killed) {
+                if (k.releasedAt >= 0)
+                    continue;
+                if (Sql::count(watch, QStringLiteral("SELECT COUNT(*) FROM stay_hold WHERE workstation = ?"), {k.workstation}) == 0)
+                    k.releasedAt = clock.elapsed();
+            }
+        };
+        for (int s = 0; s < deskCount; ++s)
+            start(s);
+        while (clock.elapsed() < untilMs) {
+            for (int s = 0; s < deskCount; ++s) {
+                if (clock.elapsed() >= lives[s].dieAt) {
+                    kill(s);
+                    start(s);
+                }
+            }
+            watchReleases();
+            QThread::msleep(200);
+        }
+        for (int s = 0; s < deskCount; ++s)
+            kill(s);
+        watchReleases();
+    }
+
+    // After the run the live desks have gone home: this one beats for them, as a desk left
+    // running would, until the last killed desk's holds have expired and been let go (bounded:
+    // the expiry and a little more).
+    void finish(QSqlDatabase watch)
+    {
+        if (!watch.isOpen())
+            return;
+        HoldStore beat(watch, {HoldDesk::newToken(), QStringLiteral("load_watch"), QString()});
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < (HoldStore::expirySeconds() + 15) * 1000LL
+               && std::any_of(killed.begin(), killed.end(), [](const KilledDesk &k) { return k.releasedAt < 0; })) {
+            beat.releaseExpired(20);
+            for (KilledDesk &k : killed) {
+                if (k.releasedAt < 0
+                    && Sql::count(watch, QStringLiteral("SELECT COUNT(*) FROM stay_hold WHERE workstation = ?"),
+                                  {k.workstation}) == 0)
+                    k.releasedAt = runClock.elapsed();
+            }
+            QThread::msleep(200);
+        }
+    }
+
+    QString figures() const
+    {
+        QList<double> waits;
+        int rooms = 0, holding = 0, never = 0;
+        for (const KilledDesk &k : killed) {
+            if (k.rooms == 0)
+                continue;
+            ++holding;
+            rooms += k.rooms;
+            if (k.releasedAt < 0)
+                ++never;
+            else
+                waits << (k.releasedAt - k.killedAt) / 1000.0;
+        }
+        std::sort(waits.begin(), waits.end());
+        const double mean = waits.isEmpty() ? 0 : std::accumulate(waits.begin(), waits.end(), 0.0) / waits.size();
+        return QStringLiteral("desks killed: %1, %2 of them holding %3 rooms in their carts; rooms held by a dead desk "
+                              "for %4 s on average, %5 s at most (hold expiry %6 s)%7\n")
+            .arg(killed.size()).arg(holding).arg(rooms).arg(mean, 0, 'f', 1)
+            .arg(waits.isEmpty() ? 0.0 : waits.last(), 0, 'f', 1).arg(HoldStore::expirySeconds())
+            .arg(never ? QStringLiteral("; NEVER LET GO: %1").arg(never) : QString());
+    }
+    int neverReleased() const
+    {
+        return int(std::count_if(killed.begin(), killed.end(), [](const KilledDesk &k) { return k.releasedAt < 0; }));
+    }
+
+private:
+    int deskCount, everyMs;
+    QStringList servers;
+    QString program;
+    std::mt19937 rng;
+    int started = 0;
+    std::vector<KilledDesk> killed;
+    QElapsedTimer runClock;
+};
+
 // What the node-loss schedule saw, in ms from the start of the run.
 struct NodeLoss {
     int node = 0;
@@ -58,10 +213,39 @@ struct NodeLoss {
 
 }
 
+// One desk of its own (a killed desk's life): works until killed, or until its seconds are up.
+int childDesk(const QStringList &args)
+{
+    Workstations::Options options;
+    options.desks = 1;
+    options.seconds = 60;
+    options.sameStaysPercent = 30;
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == "--child-desk")
+            options.firstDeskIndex = args[i + 1].toInt();
+        else if (args[i] == "--server")
+            options.servers = {args[i + 1]};
+        else if (args[i] == "--seconds")
+            options.seconds = args[i + 1].toInt();
+        else if (args[i] == "--seed")
+            options.seed = args[i + 1].toUInt();
+        else if (args[i] == "--mid-work-ms")
+            options.midWorkMs = args[i + 1].toInt();
+    }
+    Workstations::run(options);
+    return 0;
+}
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    if (app.arguments().value(1) == QLatin1String("--child-desk"))
+        return childDesk(app.arguments());
     Workstations::Options options;
+    options.sameStaysPercent = 30;
+    int killedDesks = 2, killEveryMs = 8000, midWorkMs = 3000;
+    // Short enough that the desks killed during a run are let go within it.
+    HoldStore::setExpirySeconds(10);
     options.desks = 8;
     options.seconds = 60;
     int rooms = 48;
@@ -94,6 +278,16 @@ int main(int argc, char *argv[])
             startAtS = v.toInt();
         else if (k == "--full-transfer")
             fullTransfer = v.toInt() != 0;
+        else if (k == "--same-stays")
+            options.sameStaysPercent = v.toInt();
+        else if (k == "--killed-desks")
+            killedDesks = v.toInt();
+        else if (k == "--kill-every-ms")
+            killEveryMs = v.toInt();
+        else if (k == "--mid-work-ms")
+            midWorkMs = v.toInt();
+        else if (k == "--hold-expiry")
+            HoldStore::setExpirySeconds(v.toInt());
         else {
             std::fprintf(stderr, "unknown option %s\n", qPrintable(k));
             return 2;
@@ -194,8 +388,56 @@ int main(int argc, char *argv[])
             loss.transfer = loss.startOutput.section(QStringLiteral("transfer "), 1).section('\n', 0, 0).trimmed();
         };
     }
+    // The killed desks: killedDesks of the K desks run as processes of their own.
+    if (killedDesks < 0 || killedDesks >= options.desks) {
+        std::fprintf(stderr, "--killed-desks must leave at least one desk that is not killed\n");
+        return 2;
+    }
+    const QStringList childServers = !options.servers.isEmpty()
+        ? options.servers : QStringList{nodeString(db.name(), TestDatabase::port(), true)};
+    KilledDesks killedRun(killedDesks, killEveryMs, childServers, app.applicationFilePath(), options.seed * 31u + 7u);
+    killedRun.midWorkMs = midWorkMs;
+    if (killedDesks > 0) {
+        options.desks -= killedDesks;
+        // The killed desks' program runs take their expiry from here.
+        qputenv("VELMORA_HOLD_EXPIRY_SECONDS", QByteArray::number(HoldStore::expirySeconds()));
+        std::printf("%d of the desks killed (SIGKILL) and started again about every %.1f s; holds expire after %d s; "
+                    "%d%% of the openings reach for the same stays\n", killedDesks, killEveryMs / 1000.0,
+                    HoldStore::expirySeconds(), options.sameStaysPercent);
+        std::fflush(stdout);
+        const auto nodeLoss = options.beside;
+        const qint64 untilMs = qint64(options.seconds) * 1000;
+        const QString watchServer = childServers.first();
+        options.beside = [&killedRun, nodeLoss, untilMs, watchServer](const QElapsedTimer &clock) {
+            std::thread killer([&] {
+                {
+                    QSqlDatabase watch = Connection::openSeparate(QStringLiteral("load_killed_watch"), watchServer);
+                    killedRun.run(clock, untilMs, watch);
+                    watch.close();
+                }
+                QSqlDatabase::removeDatabase(QStringLiteral("load_killed_watch"));
+            });
+            if (nodeLoss)
+                nodeLoss(clock);
+            killer.join();
+        };
+    }
     const Workstations::Report report = Workstations::run(options);
+    if (killedDesks > 0) {
+        // A connection of its own, as a desk's (through the proxy on a cluster): the node the
+        // checks use may be the one that was lost.
+        {
+            QSqlDatabase watch = Connection::openSeparate(QStringLiteral("load_killed_finish"), childServers.first());
+            killedRun.finish(watch);
+            watch.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("load_killed_finish"));
+    }
     std::printf("%s", qPrintable(report.table()));
+    std::printf("stored stays reached for while another desk had them open (refused by its hold): %d\n",
+                report.heldElsewhere);
+    if (killedDesks > 0)
+        std::printf("%s", qPrintable(killedRun.figures()));
     const qint64 endMs = qint64(report.seconds * 1000);
     if (loss.node > 0) {
         std::printf("%s\n", qPrintable(loss.startOutput));
@@ -310,5 +552,7 @@ int main(int argc, char *argv[])
         std::fflush(stdout);
         std::getchar();
     }
-    return violations.isEmpty() && report.cleanupsLeft == 0 && nodesAgree && unreachable == 0 && missing == 0 ? 0 : 1;
+    return violations.isEmpty() && report.cleanupsLeft == 0 && nodesAgree && unreachable == 0 && missing == 0
+                   && killedRun.neverReleased() == 0
+        ? 0 : 1;
 }

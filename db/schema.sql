@@ -262,6 +262,23 @@ CREATE TABLE IF NOT EXISTS customer_number_claim (
   KEY idx_customer_number_claim_age (claimed_at)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
+-- Which desk has a stay open to change it (a stored stay, or the booking number of a walk-in or
+-- reservation being entered, whose cart is keyed by it). One row per booking number under the
+-- primary key: two desks taking the same stay at once collide on the key (on a cluster, at
+-- certification) and the later one is told who has it. The desk renews its rows while it runs
+-- (renewed_at, the server's clock); a row not renewed for the set time belongs to a desk that has
+-- stopped answering, and is taken over or let go together with that desk's cart.
+CREATE TABLE IF NOT EXISTS stay_hold (
+  booking_number VARCHAR(20) NOT NULL PRIMARY KEY,
+  desk VARCHAR(40) NOT NULL,
+  workstation VARCHAR(191) NOT NULL DEFAULT '',
+  clerk VARCHAR(150) NOT NULL DEFAULT '',
+  taken_at DATETIME NOT NULL,
+  renewed_at DATETIME NOT NULL,
+  KEY idx_stay_hold_desk (desk),
+  KEY idx_stay_hold_renewed (renewed_at)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
 -- Which upgrades of this file the database has had. The program reads the highest level at
 -- sign-in and refuses to work on a database that has not had the level it was made for.
 CREATE TABLE IF NOT EXISTS velmora_schema (
@@ -652,5 +669,7 @@ INSERT INTO setting (checkintime, checkouttime) SELECT '14:00:00', '12:00:00' FR
 DROP PROCEDURE IF EXISTS velmora_want_index;
 DROP PROCEDURE IF EXISTS velmora_add_wanted_indexes;
 DROP PROCEDURE IF EXISTS velmora_add_row_key;
--- Last, so that a run cut short is not taken for a finished one.
+-- Last, so that a run cut short is not taken for a finished one. Level 2: the desks' holds on
+-- stays (stay_hold, made above on a database that lacks it).
 INSERT IGNORE INTO velmora_schema (level, applied_at) VALUES (1, NOW());
+INSERT IGNORE INTO velmora_schema (level, applied_at) VALUES (2, NOW());

@@ -6,6 +6,10 @@
 #                                     through its proxy as a hotel's desks are; every node is checked
 #   e.g. load.sh cluster --seconds 90 --seed 1 --kill-node 2 --kill-at 30 --start-at 55
 #                                     node 2 killed (SIGKILL) at 30 s and started again at 55 s
+# Two of the desks run as processes of their own, killed (SIGKILL) in the middle of their work and
+# started again, and desks reach for the same stays: --killed-desks N (0: none), --kill-every-ms M,
+# --mid-work-ms W (how long a desk holds a stay before saving it), --hold-expiry S (seconds, 10),
+# --same-stays P (percent of openings of a stored stay that reach for the same few stays, 30).
 # Ports: VELMORA_LOAD_PORT (default 3330) for the server, VELMORA_CLUSTER_PORT (default 3340,
 # and the two after it) for the cluster. Options are passed to bench_workstations, e.g.
 # --desks 8 --seconds 60 --seed 1.

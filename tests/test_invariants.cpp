@@ -108,6 +108,12 @@ private slots:
         QTest::newRow("a cart line on a ready room")
             << "INSERT INTO booked_temp (booktempid, bookedid, raid, room_no) VALUES (90, '00000090', '2', '102')"
             << QStringList{"room state"};
+        QTest::newRow("a cart held by a desk that stopped answering")
+            << "INSERT INTO booked_temp (booktempid, bookedid, raid, roomid, room_no) VALUES (9100, '90000001', '2', '1', '102');"
+               "UPDATE tbl_roomnofloorassign SET status = '2' WHERE roomassignid = 2;"
+               "INSERT INTO stay_hold (booking_number, desk, workstation, clerk, taken_at, renewed_at) "
+               "VALUES ('90000001', 'gone', 'FRONT-9', 'Dewi', NOW() - INTERVAL 1 HOUR, NOW() - INTERVAL 1 HOUR)"
+            << QStringList{"room held by an expired desk"};
         QTest::newRow("a booking number twice")
             << "ALTER TABLE booked_info DROP INDEX uq_booking_number; "
                "INSERT INTO booked_info (booking_number, bookingstatus) VALUES ('00000009', '5')"

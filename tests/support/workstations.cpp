@@ -6,6 +6,7 @@
 #include "lists/roomboardstore.h"
 #include "stay/bookingnumbers.h"
 #include "stay/cartstore.h"
+#include "stay/holdstore.h"
 #include "stay/staychanges.h"
 #include "stay/staysaves.h"
 #include <QElapsedTimer>
@@ -36,23 +37,12 @@ const Action kActions[] = {
 constexpr int kActionCount = int(sizeof(kActions) / sizeof(kActions[0]));
 
 // Stays a desk has open: a stay is worked on at one desk at a time, as at a real front office
-// (cancellation from the booking list is the exception and may hit a stay open elsewhere).
+// (cancellation from the booking list is the exception and may hit a stay open elsewhere). The
+// desks hold their stays as the program does, through HoldStore on their own connection, so that
+// desks in other processes (killed and started again) are kept apart the same way.
 struct OpenStays {
-    QMutex mutex;
-    QSet<QString> open;
-    bool take(const QString &bookNo)
-    {
-        QMutexLocker l(&mutex);
-        if (open.contains(bookNo))
-            return false;
-        open.insert(bookNo);
-        return true;
-    }
-    void give(const QString &bookNo)
-    {
-        QMutexLocker l(&mutex);
-        open.remove(bookNo);
-    }
+    int sameStaysPercent = 0;
+    int midWorkMs = 0;
 };
 
 struct Room {
@@ -63,7 +53,8 @@ struct Room {
 class Desk {
 public:
     Desk(int index, const QString &server, quint32 seed, OpenStays &stays)
-        : index(index), name(QStringLiteral("load_desk_%1").arg(index)), server(server), rng(seed), stays(stays)
+        : index(index), name(QStringLiteral("load_desk_%1").arg(index)), server(server), rng(seed), stays(stays),
+          token(HoldDesk::newToken())
     {
         for (int i = 0; i < kActionCount; ++i)
             kinds[i].name = QLatin1String(kActions[i].name);
@@ -72,6 +63,7 @@ public:
     Kind kinds[kActionCount];
     QStringList savedNewStays, failedNewStays;
     int cleanupsLeft = 0;
+    int heldElsewhere = 0;
 
     void work(const QElapsedTimer &clock, qint64 untilMs, std::atomic<bool> *stop, int thinkMs)
     {
@@ -79,7 +71,15 @@ public:
         for (const Action &action : kActions)
             weights.push_back(action.weight);
         std::discrete_distribution<int> pick(weights.begin(), weights.end());
+        QElapsedTimer beat;
+        beat.start();
         while (clock.elapsed() < untilMs && !(stop && stop->load())) {
+            // The desk's heartbeat, as the program's: its holds renewed, a few dead desks let go.
+            if (beat.elapsed() >= HoldStore::renewIntervalMs() && connect()) {
+                holds().renewAll();
+                holds().releaseExpired(5);
+                beat.restart();
+            }
             const int a = pick(rng);
             QElapsedTimer t;
             t.start();
@@ -114,6 +114,8 @@ public:
                 QThread::msleep(200);
         }
         cleanupsLeft = int(leftovers.size());
+        if (connect())
+            holds().releaseAll();
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
@@ -127,6 +129,15 @@ private:
     QSqlDatabase db;
     QString failure;   // why the last action failed, when the operation said so itself
     std::vector<std::pair<QString, std::function<bool()>>> leftovers;   // stay, how to close it
+    QString token;     // this desk's holds
+
+    HoldStore holds() { return HoldStore(db, {token, name, QStringLiteral("Desk%1").arg(index)}); }
+    void give(const QString &bookNo) { holds().release(bookNo); }
+    void midWork()
+    {
+        if (stays.midWorkMs > 0)
+            QThread::msleep(uniform(0, stays.midWorkMs));
+    }
 
     int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
 
@@ -141,7 +152,7 @@ private:
         while (!leftovers.empty()) {
             if (!leftovers.back().second())
                 return false;
-            stays.give(leftovers.back().first);
+            give(leftovers.back().first);
             leftovers.pop_back();
         }
         return true;
@@ -151,7 +162,7 @@ private:
     void close(const QString &bookNo, const std::function<bool()> &how)
     {
         if (how()) {
-            stays.give(bookNo);
+            give(bookNo);
             return;
         }
         leftovers.emplace_back(bookNo, how);
@@ -172,17 +183,27 @@ private:
     // A stay in the given state that no other desk has open, taken for this desk; "" when none.
     QString takeStay(const QString &status, bool *failed, QString *customer = nullptr)
     {
-        const SqlRows rows = Sql::select(db, QStringLiteral(
-            "SELECT booking_number, cutomerid FROM booked_info WHERE bookingstatus = ? ORDER BY RAND(?) LIMIT 6"),
-            {status, qint64(rng() & 0x7fffffff)});
+        // Now and then the same few stays every desk reaches for, so that desks meet on them.
+        const bool same = uniform(0, 99) < stays.sameStaysPercent;
+        const SqlRows rows = Sql::select(db, same
+            ? QStringLiteral("SELECT booking_number, cutomerid FROM booked_info WHERE bookingstatus = ? "
+                             "ORDER BY bookedid LIMIT 3")
+            : QStringLiteral("SELECT booking_number, cutomerid FROM booked_info WHERE bookingstatus = ? "
+                             "ORDER BY RAND(?) LIMIT 6"),
+            same ? QVariantList{status} : QVariantList{status, qint64(rng() & 0x7fffffff)});
         *failed = !rows.ok;
         for (int i = 0; i < rows.size(); ++i) {
             const QString bookNo = rows.text(i, "booking_number");
-            if (stays.take(bookNo)) {
+            const HoldStore::TakeResult taken = holds().take(bookNo);
+            if (taken.outcome == HoldStore::Taken::Ours) {
                 if (customer)
                     *customer = rows.text(i, "cutomerid");
                 return bookNo;
             }
+            if (taken.outcome == HoldStore::Taken::Elsewhere)
+                ++heldElsewhere;
+            else
+                *failed = true;
         }
         return QString();
     }
@@ -278,7 +299,7 @@ private:
             failure = QStringLiteral("booking number: ") + error;
             return Result::Failed;
         }
-        stays.take(bookNo);
+        holds().takeNew(bookNo);
         QSqlDatabase c = db;
         auto closeNew = [c, bookNo] {
             if (!CartStore(c).release(bookNo))
@@ -310,11 +331,12 @@ private:
                 return removed.outcome == CartStore::Removed::Failed ? Result::Failed : Result::Refused;
             }
         }
+        midWork();
         const StayForm f = formFor(bookNo, QString(), cartTotal(bookNo), payMode());
         const SaveOutcome out = checkIn ? StaySaves(db).saveDirectCheckIn(f) : StaySaves(db).saveReservation(f);
         if (out.saved()) {
             savedNewStays << (out.bookNo.isEmpty() ? bookNo : out.bookNo);
-            stays.give(bookNo);
+            give(bookNo);
         } else {
             if (out.kind == SaveOutcome::Kind::Failed) {
                 failedNewStays << bookNo;
@@ -340,6 +362,7 @@ private:
             *r = Result::Failed;
             return QString();
         }
+        midWork();
         return bookNo;
     }
     std::function<bool()> emptyCart(const QString &bookNo)
@@ -397,7 +420,7 @@ private:
             return r;
         const SaveOutcome out = StaySaves(db).saveBookedCheckIn(formFor(bookNo, customer, cartTotal(bookNo), payMode()));
         if (out.saved())
-            stays.give(bookNo);
+            give(bookNo);
         else
             close(bookNo, emptyCart(bookNo));
         return of(out);
@@ -426,7 +449,7 @@ private:
         f.paid = QStringLiteral("0");
         const SaveOutcome out = StayChanges(db).saveReservationUpdate(f);
         if (out.saved())
-            stays.give(bookNo);
+            give(bookNo);
         else
             close(bookNo, releaseCart(bookNo, CartStore::Rooms::HeldWithoutStoredLine));
         return of(out);
@@ -482,7 +505,7 @@ private:
         }
         const SaveOutcome out = StayChanges(db).saveMove(bookNo);
         if (out.saved())
-            stays.give(bookNo);
+            give(bookNo);
         else
             close(bookNo, releaseCart(bookNo, CartStore::Rooms::Held));
         return of(out);
@@ -538,7 +561,7 @@ private:
         f.departure = later;
         const SaveOutcome out = StayChanges(db).saveExtension(f);
         if (out.saved())
-            stays.give(bookNo);
+            give(bookNo);
         else
             close(bookNo, releaseCart(bookNo, CartStore::Rooms::Held));
         return of(out);
@@ -555,7 +578,7 @@ private:
         f.charge = QString::number(uniform(0, 3) * 25000);
         const SaveOutcome out = StayChanges(db).checkOut(f);
         if (out.saved())
-            stays.give(bookNo);
+            give(bookNo);
         else
             close(bookNo, emptyCart(bookNo));
         return of(out);
@@ -639,9 +662,11 @@ bool addRooms(QSqlDatabase db, int count)
 Report run(const Options &options)
 {
     OpenStays stays;
+    stays.sameStaysPercent = options.sameStaysPercent;
+    stays.midWorkMs = options.midWorkMs;
     std::vector<std::unique_ptr<Desk>> desks;
     for (int d = 0; d < options.desks; ++d)
-        desks.push_back(std::make_unique<Desk>(d, options.servers.isEmpty() ? QString() : options.servers[d % options.servers.size()],
+        desks.push_back(std::make_unique<Desk>(options.firstDeskIndex + d, options.servers.isEmpty() ? QString() : options.servers[d % options.servers.size()],
                                                options.seed * 7919u + quint32(d), stays));
     QElapsedTimer clock;
     clock.start();
@@ -674,6 +699,7 @@ Report run(const Options &options)
         report.savedNewStays += desk->savedNewStays;
         report.failedNewStays += desk->failedNewStays;
         report.cleanupsLeft += desk->cleanupsLeft;
+        report.heldElsewhere += desk->heldElsewhere;
     }
     return report;
 }

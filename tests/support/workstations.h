@@ -26,6 +26,17 @@ struct Options {
     std::atomic<bool> *stop = nullptr;
     // Pause between two actions of one desk, ms (0: none).
     int thinkMs = 0;
+    // How often (percent of the openings of a stored stay) a desk reaches for the same few stays
+    // as every other desk (the oldest ones of their kind) instead of random ones, so that desks
+    // meet on one stay and the later one is refused by the first one's hold.
+    int sameStaysPercent = 0;
+    // The first desk's number: the desks are named load_desk_<n> from it on (their workstation
+    // in the holds), so that desks run by several processes are told apart.
+    int firstDeskIndex = 0;
+    // A clerk's work on a stay between opening it (its cart filled, or a stored stay opened) and
+    // saving it: each desk pauses up to this long there (ms, 0: none), holding the stay and its
+    // rooms, so that a desk killed meanwhile leaves them held.
+    int midWorkMs = 0;
     // Run on a thread of its own beside the desks, with the run's clock (a node killed and started
     // again at set moments); the run ends when both the desks and this are done.
     std::function<void(const QElapsedTimer &clock)> beside;
@@ -66,6 +77,7 @@ struct Report {
     QStringList savedNewStays;
     QStringList failedNewStays;
     int cleanupsLeft = 0;    // stays a desk could not close by the end (their carts remain)
+    int heldElsewhere = 0;   // stored stays a desk reached for that another desk had open
     QString table() const;   // the figures, one row per kind
     int done() const;
     int failed() const;

@@ -10,7 +10,7 @@ namespace SchemaLevel {
 
 // The upgrade level this program needs; db/schema.sql records the levels it has applied in the
 // table velmora_schema.
-constexpr int kRequired = 1;
+constexpr int kRequired = 2;
 
 enum class State {
     Ready,        // the database has the level

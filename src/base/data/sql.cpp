@@ -517,6 +517,8 @@ static void clearTriggerCache(QSqlDatabase db)
 
 void markEveryTransaction(bool on) { markAlways = on; }
 
+bool inTransaction(QSqlDatabase db) { return openOn(db) != nullptr; }
+
 bool isUnconfirmedCommit(const QString &errorText) { return errorText.startsWith(QLatin1String(kUnconfirmedCommit)); }
 
 Statement check(const QString &condition, const QVariantList &params)

@@ -106,6 +106,9 @@ bool transaction(QSqlDatabase db, const std::function<bool()> &body, QString *er
 // runs either way, so this changes nothing but the round trip that beginning alone would cost.
 bool transactionFromFirstWrite(QSqlDatabase db, const std::function<bool()> &body, QString *error = nullptr,
                                int attempts = 50);
+// Whether a transaction of Sql::transaction is open on this connection on this thread (work that
+// an event may start in the middle of a save, such as a timer's, must wait for it to end).
+bool inTransaction(QSqlDatabase db);
 // Transactions on a cluster node carry a marker that proves, at commit, that no silent abort cut
 // them in two (see sql.cpp). Cluster nodes are found by themselves; this turns the marker on for
 // every server too (a test can then cut a transaction on a single server).

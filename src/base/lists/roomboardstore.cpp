@@ -98,9 +98,14 @@ RoomBoardStore::Outcome RoomBoardStore::change(const QString &roomAssignId, cons
             *error = why;
         return Outcome::Failed;
     };
+    // Carts of dead desks that name the room go first (their rooms back to ready where nothing
+    // else holds them); a failure here leaves the usual check to refuse the room.
+    const bool freed = target == Target::Ready && HoldStore(db, {}).releaseExpiredHoldingRoom(roomAssignId) > 0;
     const SqlRows current = Sql::select(db, kCurrentStatus, {roomAssignId});
     if (!current.ok)
         return failed(current.error);
+    if (freed && current.text(QStringLiteral("status")) == RoomStatus::Ready)
+        return Outcome::Changed;
     if (current.isEmpty() || current.text(QStringLiteral("status")) != shownStatus)
         return Outcome::Moved;
 
@@ -153,6 +158,10 @@ RoomBoardStore::Outcome RoomBoardStore::change(const QString &roomAssignId, cons
     // workstation changed the room (or claimed it) after it was read.
     return r.rowsAffected > 0 ? Outcome::Changed : Outcome::Moved;
 }
+
+Holder RoomBoardStore::holderOf(const QString &roomAssignId) const { return HoldStore(db, {}).roomHolder(roomAssignId); }
+
+int RoomBoardStore::releaseDeadDesks(int limit) const { return HoldStore(db, {}).releaseExpired(limit); }
 
 std::optional<RoomBoardStore> RoomBoardStore::forRooms()
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include "data/sql.h"
+#include "stay/holdstore.h"
 #include <QSqlDatabase>
 #include <QString>
 #include <QVector>
@@ -57,13 +58,20 @@ public:
     // Sets the room to the target status, but only while it is still in shownStatus: a room
     // another workstation has sold, cleaned or repaired meanwhile is left as it is (Moved).
     // Ready is refused while a reservation or a stay in the house holds the room, or a cart of a
-    // stay being entered has claimed it; cleaning and repair follow the allowed statuses.
+    // stay being entered has claimed it; cleaning and repair follow the allowed statuses. A cart
+    // whose desk has stopped answering (its hold expired) is let go first, so a room held only by
+    // dead desks is made ready.
     Outcome change(const QString &roomAssignId, const QString &shownStatus, Target target,
                    QString *error = nullptr) const;
 
     // Whether a stay or a cart still holds the room (what keeps it from being made ready).
     // *ok false when the check failed.
     bool held(const QString &roomAssignId, const QString &roomNo, bool *ok) const;
+
+    // The desk whose cart holds the room (held false when no desk's hold names it).
+    Holder holderOf(const QString &roomAssignId) const;
+    // Lets go of at most limit carts of dead desks (HoldStore::releaseExpired); -1 on failure.
+    int releaseDeadDesks(int limit) const;
 
 private:
     Rooms rooms(const QString &sql, const QVariantList &params) const;

@@ -1,4 +1,5 @@
 #include "stay/invariants.h"
+#include "stay/holdstore.h"
 #include "data/sql.h"
 #include "data/status.h"
 #include <QMap>
@@ -34,6 +35,25 @@ struct Checker {
         }
         for (int i = 0; i < rows.size(); ++i)
             add(kind, describeRow(rows, i));
+    }
+
+    // A cart whose desk's hold has expired is let go by the next desk that looks (its heartbeat,
+    // the room board, opening the stay): at the end of a run none may be left holding a room.
+    void deadDesks()
+    {
+        const QString kind = QStringLiteral("room held by an expired desk");
+        const SqlRows rows = Sql::select(db, QStringLiteral(
+            "SELECT T.raid, T.room_no, T.bookedid, H.workstation FROM booked_temp T JOIN stay_hold H "
+            "ON H.booking_number = T.bookedid WHERE H.renewed_at < NOW() - INTERVAL ? SECOND "
+            "ORDER BY T.bookedid, T.raid"), {HoldStore::expirySeconds()});
+        if (!rows.ok) {
+            add(QStringLiteral("check failed"), kind + QStringLiteral(": ") + rows.error);
+            return;
+        }
+        for (int i = 0; i < rows.size(); ++i)
+            add(kind, QStringLiteral("room %1 (id %2) in the cart of %3, held by %4, whose hold has expired")
+                          .arg(rows.text(i, QStringLiteral("room_no")), rows.text(i, QStringLiteral("raid")),
+                               rows.text(i, QStringLiteral("bookedid")), rows.text(i, QStringLiteral("workstation"))));
     }
 
     void rooms()
@@ -236,6 +256,7 @@ QVector<Violation> check(QSqlDatabase db, const Baseline &baseline)
     c.duplicates(baseline);
     c.completeness();
     c.balances(baseline);
+    c.deadDesks();
     return c.found;
 }
 

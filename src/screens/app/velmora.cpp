@@ -12,6 +12,7 @@
 #include "masterdata/vl_add.h"
 #include "masterdata/vl_customer.h"
 #include "signin/vl_login.h"
+#include "stay/deskholds.h"
 #include "stay/vl_booking.h"
 #include "data/dialogs.h"
 #include <QCloseEvent>
@@ -33,6 +34,10 @@ Velmora::Velmora(QWidget *parent) : QMainWindow(parent)
     workArea->setObjectName(QStringLiteral("workArea"));
     setCentralWidget(workArea);
     resize(1366, 768);
+
+    // The desk is known to the others by its workstation and the clerk signed in.
+    deskHolds = new DeskHolds([this] { return workstationName(); },
+                              [this] { return vlHeader ? vlHeader->L_Nama->text() : QString(); }, this);
 
     // Screens are made once and live for the whole run, as they are loaded at start.
     vlLogin = new VL_Login(this, workArea);
@@ -83,7 +88,11 @@ QString Velmora::workstationName() const { return vlLogin ? vlLogin->L_IP->text(
 
 QWidget *Velmora::stayScreen() const { return vlBooking; }
 
-Velmora::~Velmora() = default;
+Velmora::~Velmora()
+{
+    // The program ends: the stays this desk had open are free for the other desks at once.
+    deskHolds->releaseAll();
+}
 
 void Velmora::LockMainWindowButtons()
 {
@@ -97,6 +106,8 @@ void Velmora::Form_Load()
 {
     // Nobody is signed in from here on: the log's entries name no clerk until the next sign-in.
     MessageLog::setClerk(QString());
+    // Signed out: nothing stays held for this desk.
+    deskHolds->releaseAll();
     LockMainWindowButtons();
     vlLogin->Kosong();
     vlLogin->show();

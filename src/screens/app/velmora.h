@@ -11,6 +11,7 @@ class VL_StatusRoom;
 class VL_Print;
 class VL_Add;
 class VL_Customer;
+class DeskHolds;
 
 // The main window: one caption naming the workflow in progress, the navigation bar on top and
 // one working screen below it. Every screen lives for the whole run and is only shown or hidden.
@@ -30,6 +31,8 @@ public:
     VL_Print *vlPrint = nullptr;
     VL_Add *vlAdd = nullptr;
     VL_Customer *vlCustomer = nullptr;
+    // This desk's holds on stays and their heartbeat (see stay/deskholds.h).
+    DeskHolds *deskHolds = nullptr;
 
     // Runs at start and at every logout: login screen in front, every other screen hidden.
     void Form_Load();

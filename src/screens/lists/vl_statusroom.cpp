@@ -193,6 +193,12 @@ void VL_StatusRoom::buildLayout()
     detail->addSpacing(6);
     detail->addWidget(I_Status, 0, Qt::AlignHCenter);
     detail->addWidget(L_StatusName);
+    L_Holder = new QLabel(Fr_Change);
+    L_Holder->setObjectName(QStringLiteral("L_Holder"));
+    L_Holder->setWordWrap(true);
+    L_Holder->setAlignment(Qt::AlignCenter);
+    L_Holder->hide();
+    detail->addWidget(L_Holder);
     detail->addSpacing(6);
     detail->addWidget(B_Ready);
     detail->addWidget(B_Clean);
@@ -329,6 +335,10 @@ void VL_StatusRoom::Hitung_Room()
 
 void VL_StatusRoom::B_Ref_Click()
 {
+    // Carts of desks that stopped answering are let go first (a few at a time), so the board
+    // shows their rooms ready.
+    if (const auto board = RoomBoardStore::forRooms())
+        board->releaseDeadDesks(5);
     clearChoice();
     // The type choice of "ALL" lists every room.
     T_TypeR_Click();
@@ -423,6 +433,22 @@ void VL_StatusRoom::showDetail(const BoardRoom &room)
     B_Ready->setVisible(!ready);
     B_Clean->setVisible(!held);
     B_MT->setVisible(ready);
+    // A room held by a stay being entered: which desk has it.
+    L_Holder->clear();
+    if (room.status == RoomStatus::Booked) {
+        if (const auto board = RoomBoardStore::forRooms()) {
+            const Holder h = board->holderOf(room.roomAssignId);
+            if (h.ok && h.held) {
+                const QString who = QStringLiteral("workstation ") + h.workstation
+                    + (h.clerk.isEmpty() ? QString() : QStringLiteral(" (") + h.clerk + QStringLiteral(")"));
+                L_Holder->setText(h.expired
+                    ? QStringLiteral("Held by ") + who + QStringLiteral(", which has stopped answering: Ready frees it.")
+                    : QStringLiteral("Held by ") + who + QStringLiteral(" since ") + h.since.toString(QStringLiteral("HH:mm"))
+                          + QStringLiteral("."));
+            }
+        }
+    }
+    L_Holder->setVisible(!L_Holder->text().isEmpty());
 }
 
 void VL_StatusRoom::lvwData_DblClick()

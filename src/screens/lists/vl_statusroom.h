@@ -40,6 +40,7 @@ public:
     QLabel *L_TypeRoom = nullptr;
     QLabel *L_StatusName = nullptr;   // the status in words under the picture
     QLabel *I_Status = nullptr;
+    QLabel *L_Holder = nullptr;       // which desk's cart holds a booked room, and since when
     QPushButton *B_Ready = nullptr;
     QPushButton *B_Clean = nullptr;
     QPushButton *B_MT = nullptr;

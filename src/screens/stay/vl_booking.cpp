@@ -210,12 +210,14 @@ void VL_Booking::applyDefaultTimes(bool reservation)
 void VL_Booking::Run_Checkin()
 {
     StayStore::openWrites();
+    letGoOfStay();
     Run_Kosong();
     if (!No_Booking()) {
         // Without a number the cart has no key: nothing can be added, so the desk goes back.
         returnToDashboard();
         return;
     }
+    holdNewNumber();
     applyDefaultTimes(false);
     applyFrames(Caption::DirectCheckIn);
     T_TimeIn->setFocus();
@@ -224,6 +226,7 @@ void VL_Booking::Run_Checkin()
 void VL_Booking::Run_Booked()
 {
     StayStore::openWrites();
+    letGoOfStay();
     Run_Kosong();
     if (!No_Booking()) {
         hide();
@@ -231,6 +234,7 @@ void VL_Booking::Run_Booked()
         mw->vlHeader->B_Booking_Click();
         return;
     }
+    holdNewNumber();
     applyDefaultTimes(true);
     applyFrames(Caption::BookingRoom);
     L_StatusBayar->setText(QStringLiteral("Pending"));
@@ -240,6 +244,8 @@ void VL_Booking::Run_Booked()
 
 void VL_Booking::Run_CheckinList()
 {
+    // First the hold: a stay another desk has open is neither copied into the cart nor changed.
+    holdStoredStay(true);
     applyFrames(Caption::ViewCheckin);
     letWindowRepaint();
     Tampil_RoomCheckinList();
@@ -250,10 +256,12 @@ void VL_Booking::Run_CheckinList()
     Panggil_Room();
     Payment_Hitung();
     mw->setMode(Caption::ViewCheckin);
+    applyHoldState();
 }
 
 void VL_Booking::Run_BookingList()
 {
+    holdStoredStay(true);
     applyFrames(Caption::BookedCheckIn);
     letWindowRepaint();
     Tampil_RoomCheckinList();
@@ -264,6 +272,7 @@ void VL_Booking::Run_BookingList()
     Panggil_Room();
     Payment_Hitung();
     mw->setMode(Caption::BookedCheckIn);
+    applyHoldState();
 }
 
 void VL_Booking::Run_UpdateCheckIn()
@@ -332,6 +341,9 @@ void VL_Booking::B_Ekstend_Click() { Run_EkstendRoom(); }
 
 void VL_Booking::stayDataProblem(const QString &databaseError)
 {
+    letGoOfStay();
+    lookOnly = false;
+    applyHoldState();
     if (databaseError.isEmpty())
         Dialogs::info(QStringLiteral("Check In Data Problem"));
     else

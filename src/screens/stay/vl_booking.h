@@ -32,6 +32,7 @@ class QKeyEvent;
 //   vl_booking_change.cpp   changes of a stored stay: reservation update and cancellation,
 //                           check-out, room move, extension
 //   vl_booking_close.cpp    the close button: undo what the workflow left, or step back
+//   vl_booking_hold.cpp     the desk's hold on the stay; look-only while another desk has it
 // The constructor (vl_booking.cpp) connects every control's signal to its handler below, so the
 // other files only define the handlers.
 class VL_Booking : public ChildScreen {
@@ -141,6 +142,8 @@ public:
     QFrame *Fr_BCheckin = nullptr;
     QPushButton *B_CheckIn = nullptr;
     QPushButton *B_Close = nullptr;
+    // Shown while another desk has the stay open: who, since when, and that it can only be looked at.
+    QLabel *L_Hold = nullptr;
 
     // ---- page state of the cart grid --------------------------------------------------------
     int PageNo = 1;
@@ -377,4 +380,25 @@ private:
     QString storedRoomOfPickedLine();
     // The booking number this screen claimed last; given back at the next draw.
     QString claimedNumber;
+
+    // ---- holds on stays (vl_booking_hold.cpp) ----------------------------------------------------
+public:
+    // True while the stay shown is open on another desk: it may be looked at, not changed.
+    bool isLookOnly() const { return lookOnly; }
+    // The booking number this screen holds for its desk; "" when none.
+    QString heldStay() const { return heldNumber; }
+
+private:
+    // Takes the hold of the stored stay in L_BookNo for this desk. When another desk has it, the
+    // clerk is told who (once per opening) and the screen becomes look-only.
+    void holdStoredStay(bool tellClerk);
+    // Holds the booking number just drawn for a new stay (its cart).
+    void holdNewNumber();
+    // Lets go of the hold this screen has (the stay saved, closed, or another one opened).
+    void letGoOfStay();
+    // The finishing buttons and the inputs that change the stay off (look-only) or back on.
+    void applyHoldState();
+    bool lookOnly = false;
+    QString lookOnlyReason;
+    QString heldNumber;
 };

@@ -360,6 +360,9 @@ void VL_Booking::Hapus_BookedTemp()
 void VL_Booking::Tampil_RoomCheckinList()
 {
     StayStore::openWrites();
+    // The cart of a stay another desk has open is that desk's: it is shown as it is.
+    if (lookOnly)
+        return;
     // A copy that fails leaves the cart as it was; the grid then shows what there is.
     StayStore::cart().copyStoredLines(L_BookNo->text());
 }

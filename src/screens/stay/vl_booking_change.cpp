@@ -134,6 +134,7 @@ void VL_Booking::Batal_Booking()
     if (!runSave(QStringLiteral("The cancellation"),
                  [&] { return StayStore::changes().cancelReservation(bookNo, user); }))
         return;
+    letGoOfStay();
     Dialogs::info(QStringLiteral("Booking Number : ") + bookNo + QStringLiteral(" Canceled Booked"));
     hide();
     mw->vlHeader->enableBar();

@@ -44,6 +44,20 @@ void VL_Booking::B_Close_Click()
     const QString bookNo = L_BookNo->text();
     VL_Header *bar = mw->vlHeader;
 
+    if (lookOnly && (isCaption(Caption::ViewCheckin) || isCaption(Caption::BookedCheckIn))) {
+        // Only looked at: the cart is the other desk's working copy and is left as it is.
+        lookOnly = false;
+        applyHoldState();
+        if (isCaption(Caption::ViewCheckin)) {
+            returnToDashboard();
+        } else {
+            hide();
+            bar->enableBar();
+            bar->B_Booking_Click();
+        }
+        return;
+    }
+
     if (isCaption(Caption::DirectCheckIn)) {
         if (!Fr_Room->isEnabled()) {
             // A cart line was picked for deletion: back to adding rooms.
@@ -56,15 +70,18 @@ void VL_Booking::B_Close_Click()
         }
         if (!releaseCart(bookNo, CartStore::Rooms::All))
             return;
+        letGoOfStay();
         returnToDashboard();
     } else if (isCaption(Caption::ViewCheckin)) {
         if (!emptyCart(bookNo))
             return;
+        letGoOfStay();
         returnToDashboard();
     } else if (isCaption(Caption::BookingRoom) || isCaption(Caption::BookedCheckIn)) {
         const bool ok = isCaption(Caption::BookingRoom) ? releaseCart(bookNo, CartStore::Rooms::All) : emptyCart(bookNo);
         if (!ok)
             return;
+        letGoOfStay();
         hide();
         bar->enableBar();
         bar->B_Booking_Click();

@@ -411,6 +411,12 @@ void VL_Booking::buildLayout()
     finishing("Fr_BCheckout", Fr_BCheckout, "B_Checkout", B_Checkout, QStringLiteral("Check Out"), "checkout-light");
     finishing("Fr_BPrint", Fr_BPrint, "B_Cetak", B_Cetak, QStringLiteral("Card && Invoice"), "print-light");
     finishing("Fr_BCancel", Fr_BCancel, "B_Cancel", B_Cancel, QStringLiteral("Cancel Booking"), "cancel-light", true);
+    // Why the finishing buttons are off while another desk has the stay open.
+    L_Hold = new QLabel(main);
+    L_Hold->setObjectName(QStringLiteral("L_Hold"));
+    L_Hold->setWordWrap(true);
+    L_Hold->hide();
+    actions->addWidget(L_Hold);
     actions->addStretch();
     auto *closeRow = new QHBoxLayout;
     closeRow->setSpacing(6);

@@ -118,6 +118,7 @@ void VL_Booking::Simpan_Booked()
     if (!runSave(QStringLiteral("The reservation"), [&] { return StayStore::saves().saveReservation(form); }))
         return;
     claimedNumber.clear();
+    letGoOfStay();
     Dialogs::info(QStringLiteral("Booked Room Sucsess"));
     hide();
     mw->vlHeader->enableBar();
@@ -154,6 +155,8 @@ void VL_Booking::Simpan_BookedCheckIn()
 
 void VL_Booking::Print_Payment()
 {
+    // The stay is stored and the desk moves on to its cards: the stay is free for other desks.
+    letGoOfStay();
     emit registrationCardWanted(
         L_BookNo->text(), T_Name->text(),
         DateText::printDate(T_TglIn->dateTime()) + ' ' + DateText::time(T_TimeIn->dateTime()),
