@@ -39,6 +39,8 @@ namespace {
 
 thread_local QSqlError tlsLastError;
 thread_local qint64 tlsRetries = 0;
+// The connections (by name) that have a transaction of Sql::transaction open on this thread.
+thread_local QStringList tlsOpenTransactions;
 
 // How long one transaction may keep being run again after a deadlock, a lock wait or a lost
 // race before the failure is reported: about a second in all for the clerk's click, counted from
@@ -126,20 +128,64 @@ bool lostInTime(const QSqlError &e, qint64 ms)
                          || t.contains(QLatin1String("timeout"), Qt::CaseInsensitive));
 }
 
-bool run(QSqlQuery &q, const QString &sql, const QVariantList &params)
+// The connection was found gone as the statement was sent (the server restarted or dropped it,
+// the connection was killed, or an earlier statement gave it up): the driver says so at once, or
+// says nothing at all when the connection was given up before.
+bool lostAtOnce(const QSqlError &e, qint64 ms)
+{
+    if (ms >= 500)
+        return false;
+    if (!e.isValid() || e.text().trimmed().isEmpty())
+        return true;
+    const QString t = e.text() + ' ' + e.nativeErrorCode();
+    return t.contains(QLatin1String("2013")) || t.contains(QLatin1String("2006")) || t.contains(QLatin1String("5014"))
+        || t.contains(QLatin1String("Lost connection"), Qt::CaseInsensitive)
+        || t.contains(QLatin1String("gone away"), Qt::CaseInsensitive)
+        || t.contains(QLatin1String("Broken pipe"), Qt::CaseInsensitive)
+        || t.contains(QLatin1String("Connection not open"), Qt::CaseInsensitive);
+}
+
+// A statement that only reads: sent again on a new connection it gives what it would have given.
+bool onlyReads(const QString &sql)
+{
+    const QString head = sql.trimmed().left(8).toUpper();
+    return head.startsWith(QLatin1String("SELECT")) || head.startsWith(QLatin1String("SHOW"));
+}
+
+bool run(QSqlDatabase db, QSqlQuery &q, const QString &sql, const QVariantList &params)
 {
     const QString text = params.isEmpty() ? sql : bindInline(sql, params);
-    QElapsedTimer t;
-    t.start();
-    const bool ok = q.exec(text);
-    if (!ok) {
+    // Each statement is sent as it stands, values as literals, in one round trip: the driver sends
+    // its prepare and execute together and waits once.
+    for (int attempt = 1;; ++attempt) {
+        QElapsedTimer t;
+        t.start();
+        if (q.exec(text)) {
+            Connection::noteAnswered(q.driver());
+            return true;
+        }
         tlsLastError = q.lastError();
-        if (!tlsLastError.isValid())
-            tlsLastError = QSqlError(QStringLiteral("statement failed"), sql, QSqlError::StatementError);
-        else if (lostInTime(tlsLastError, t.elapsed()))
+        const qint64 ms = t.elapsed();
+        if (tlsLastError.isValid() && lostInTime(tlsLastError, ms)) {
             Connection::noteServerSilent(q.driver());
+            return false;
+        }
+        const bool lost = lostAtOnce(tlsLastError, ms);
+        if (!tlsLastError.isValid() || tlsLastError.text().trimmed().isEmpty())
+            tlsLastError = QSqlError(QStringLiteral("the connection to the database was lost"), sql,
+                                     QSqlError::ConnectionError);
+        if (!lost)
+            return false;
+        // A kept connection is used without asking the server first (Connection), so the first
+        // statement after the server dropped it finds out: the connection is made anew, and a
+        // statement that only reads, outside a transaction, is sent once more on the new one.
+        // A write is never sent twice (it may have been done); its failure is reported.
+        const bool again = attempt == 1 && onlyReads(sql) && !tlsOpenTransactions.contains(db.connectionName());
+        if (!Connection::statementLost(q.driver()) || !again)
+            return false;
+        q = QSqlQuery(db);
+        q.setForwardOnly(true);
     }
-    return ok;
 }
 
 QString describe(const QSqlError &e)
@@ -160,7 +206,7 @@ SqlRows select(QSqlDatabase db, const QString &sql, const QVariantList &params)
     }
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!run(q, sql, params)) {
+    if (!run(db, q, sql, params)) {
         rows.error = describe(tlsLastError);
         return rows;
     }
@@ -180,7 +226,7 @@ Result exec(QSqlDatabase db, const QString &sql, const QVariantList &params)
     }
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!run(q, sql, params)) {
+    if (!run(db, q, sql, params)) {
         r.error = describe(tlsLastError);
         return r;
     }
@@ -365,7 +411,7 @@ bool transaction(QSqlDatabase db, const std::function<bool()> &body, QString *er
 {
     // A transaction started inside another one on the same connection joins it: committing there
     // would commit the outer work half done. The outer one rolls back and retries as a whole.
-    thread_local QStringList open;
+    QStringList &open = tlsOpenTransactions;
     if (open.contains(db.connectionName())) {
         tlsLastError = QSqlError();
         const bool ok = body();
@@ -376,7 +422,7 @@ bool transaction(QSqlDatabase db, const std::function<bool()> &body, QString *er
     open.append(db.connectionName());
     struct Leave {
         QString name;
-        ~Leave() { open.removeOne(name); }
+        ~Leave() { tlsOpenTransactions.removeOne(name); }
     } leave{db.connectionName()};
     QString reason;
     // Every retry is time the clerk waits: a deadlock or a conflict with another desk is run
@@ -398,8 +444,19 @@ bool transaction(QSqlDatabase db, const std::function<bool()> &body, QString *er
                 break;
             }
         }
+        QElapsedTimer begun;
+        begun.start();
         if (!db.transaction()) {
-            reason = describe(db.lastError());
+            const QSqlError e = db.lastError();
+            reason = e.text().trimmed().isEmpty() ? QStringLiteral("the connection to the database was lost") : describe(e);
+            if (e.isValid() && lostInTime(e, begun.elapsed())) {
+                Connection::noteServerSilent(db.driver());
+            } else if (lostAtOnce(e, begun.elapsed())) {
+                // Nothing of the work has been sent yet: a connection found gone here is made anew
+                // and the transaction begun on it (once), as a re-open would have done.
+                if (Connection::statementLost(db.driver()) && attempt == 1)
+                    continue;
+            }
             break;
         }
         tlsLastError = QSqlError();

@@ -50,7 +50,7 @@ StayPage StayListStore::load(QSqlDatabase db, bool searching, const QVariantList
 
 StayPage StayListStore::list(int pageNo, int pageSize) const
 {
-    if (!Connection::isOpen2()) {
+    if (!Connection::ReopenConnection2()) {
         StayPage page;
         page.outcome = StayPage::Outcome::NotConnected;
         return page;
@@ -60,6 +60,7 @@ StayPage StayListStore::list(int pageNo, int pageSize) const
 
 StayPage StayListStore::search(const QString &text, int pageNo, int pageSize) const
 {
+    Connection::ReopenConnection2();
     return load(Connection::db2(), true, Paging::searchParams(text), pageNo, pageSize);
 }
 
@@ -76,6 +77,33 @@ CounterValue StayListStore::count(const StayCount &counter)
         c.error = Sql::lastError().text().trimmed();
         return c;
     }
+    c.outcome = CounterValue::Outcome::Counted;
+    return c;
+}
+
+CounterValues StayListStore::counts(const QVector<StayCount> &counters)
+{
+    CounterValues c;
+    if (!Connection::OpenConnection2()) {
+        c.outcome = CounterValue::Outcome::NotConnected;
+        return c;
+    }
+    // One statement for all of a screen's counters: each counter a subquery answered by its own
+    // index, their values side by side in one row (one round trip to the server instead of one
+    // each).
+    QStringList columns;
+    QVariantList params;
+    for (int i = 0; i < counters.size(); ++i) {
+        columns << QStringLiteral("(") + counters[i].sql + QStringLiteral(") AS c") + QString::number(i);
+        params += counters[i].params;
+    }
+    const SqlRows row = Sql::select(Connection::db2(), QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")), params);
+    if (!row.ok || row.isEmpty()) {
+        c.error = row.ok ? QStringLiteral("no row") : Sql::lastError().text().trimmed();
+        return c;
+    }
+    for (int i = 0; i < counters.size(); ++i)
+        c.values << row.value(0, QStringLiteral("c") + QString::number(i)).toLongLong();
     c.outcome = CounterValue::Outcome::Counted;
     return c;
 }
