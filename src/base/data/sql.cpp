@@ -172,8 +172,8 @@ bool run(QSqlDatabase db, QSqlQuery &q, const QString &sql, const QVariantList &
         }
         const bool lost = lostAtOnce(tlsLastError, ms);
         if (!tlsLastError.isValid() || tlsLastError.text().trimmed().isEmpty())
-            tlsLastError = QSqlError(QStringLiteral("the connection to the database was lost"), sql,
-                                     QSqlError::ConnectionError);
+            tlsLastError = QSqlError(QStringLiteral("Lost connection to the database: the driver had given the connection up"),
+                                     QString(), QSqlError::ConnectionError);
         if (!lost)
             return false;
         // A kept connection is used without asking the server first (Connection), so the first
@@ -448,7 +448,7 @@ bool transaction(QSqlDatabase db, const std::function<bool()> &body, QString *er
         begun.start();
         if (!db.transaction()) {
             const QSqlError e = db.lastError();
-            reason = e.text().trimmed().isEmpty() ? QStringLiteral("the connection to the database was lost") : describe(e);
+            reason = e.text().trimmed().isEmpty() ? QStringLiteral("Lost connection to the database: the driver had given the connection up") : describe(e);
             if (e.isValid() && lostInTime(e, begun.elapsed())) {
                 Connection::noteServerSilent(db.driver());
             } else if (lostAtOnce(e, begun.elapsed())) {
