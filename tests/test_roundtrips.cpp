@@ -145,19 +145,20 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("limit");
-        // Opening a list: its counters (one statement), its count and its page.
-        QTest::newRow("dashboard open") << "dashboard open" << 3;
-        QTest::newRow("booking list open") << "booking list open" << 3;
-        QTest::newRow("pending list open") << "pending list open" << 3;
+        // Opening a list: its counters (one statement), its page with its count (one statement).
+        QTest::newRow("dashboard open") << "dashboard open" << 2;
+        QTest::newRow("booking list open") << "booking list open" << 2;
+        QTest::newRow("pending list open") << "pending list open" << 2;
         // The board: its rooms and its counters.
         QTest::newRow("room board open") << "room board open" << 2;
-        // A page, a refresh or a search: its count and its page.
-        QTest::newRow("dashboard refresh") << "dashboard refresh" << 2;
-        QTest::newRow("dashboard next page") << "dashboard next page" << 2;
-        QTest::newRow("booking list next page") << "booking list next page" << 2;
-        QTest::newRow("dashboard search") << "dashboard search" << 2;
-        QTest::newRow("booking list search") << "booking list search" << 2;
-        QTest::newRow("pending list search") << "pending list search" << 2;
+        // A refresh, a page in the first half of the list, a search: the page with its count.
+        QTest::newRow("dashboard refresh") << "dashboard refresh" << 1;
+        QTest::newRow("dashboard next page") << "dashboard next page" << 1;
+        QTest::newRow("dashboard search") << "dashboard search" << 1;
+        QTest::newRow("booking list search") << "booking list search" << 1;
+        QTest::newRow("pending list search") << "pending list search" << 1;
+        // The last page of two is read from the end of the list: the count first, then the page.
+        QTest::newRow("booking list last page") << "booking list next page" << 2;
     }
     void listActionsStayWithinTheirRoundTrips()
     {

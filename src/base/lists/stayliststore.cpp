@@ -30,7 +30,25 @@ StayPage StayListStore::load(QSqlDatabase db, bool searching, const QVariantList
                              int pageSize) const
 {
     StayPage page;
+    // A page in the first half of the list as last counted (the first page always) is read from
+    // the start with the count in the same statement: one round trip instead of two. Pages
+    // nearer the end, an empty list, and a statement that failed go the way of count, then page.
+    qint64 &known = lastTotal[searching ? 1 : 0];
+    const qint64 offset = qMax<qint64>(0, qint64(pageNo - 1) * pageSize);
+    if (offset == 0 || (known >= 0 && offset <= known / 2)) {
+        const SqlRows rows = spec.fetchPageWithCount(db, searching, pageNo, pageSize, params);
+        if (rows.ok && !rows.isEmpty()) {
+            page.total = rows.value(0, QStringLiteral("TotalRecords")).toLongLong();
+            known = page.total;
+            page.counted = true;
+            page.pageCount = Paging::pageCount(page.total, pageSize);
+            page.stays = staysOf(rows);
+            page.outcome = StayPage::Outcome::Loaded;
+            return page;
+        }
+    }
     page.total = spec.count(db, searching, params);
+    known = page.total;
     if (page.total < 0) {
         page.total = 0;
         page.error = Sql::lastError().text().trimmed();

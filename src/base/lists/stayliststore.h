@@ -77,4 +77,7 @@ public:
 private:
     StayPage load(QSqlDatabase db, bool searching, const QVariantList &params, int pageNo, int pageSize) const;
     PagedListSpec spec;
+    // The count of the list and of the last search as last read (-1: not read yet); it only
+    // chooses how the next page is read, never what it shows.
+    mutable qint64 lastTotal[2] = {-1, -1};
 };
