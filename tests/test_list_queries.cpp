@@ -79,6 +79,21 @@ class TestListQueries : public QObject {
         }
         return out;
     }
+    // The rows of a page read with its count: the columns after the count, each row checked to
+    // carry the count expected.
+    static QStringList rowsAfterCount(const SqlRows &rows, qint64 total)
+    {
+        QStringList out;
+        for (const QSqlRecord &r : rows.records) {
+            if (r.fieldName(0) != QLatin1String("TotalRecords") || r.value(0).toLongLong() != total)
+                return {QStringLiteral("count %1 in column %2, expected %3").arg(r.value(0).toString(), r.fieldName(0)).arg(total)};
+            QStringList cells;
+            for (int c = 1; c < r.count(); ++c)
+                cells << (r.isNull(c) ? QStringLiteral("<null>") : r.value(c).toString());
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
     static QStringList firstColumn(const SqlRows &rows, const QString &column)
     {
         QStringList out;
@@ -145,6 +160,10 @@ private slots:
                 QVERIFY2(old.ok && fresh.ok, qPrintable(old.error + fresh.error));
                 QCOMPARE(rowsOf(fresh), rowsOf(old));
                 QCOMPARE(fresh.size(), page <= pages ? qMin<qint64>(size, total - (page - 1) * size) : 0);
+                // The same page with the count in one statement, from the start of the list.
+                const SqlRows together = now.fetchPageWithCount(c, false, page, size);
+                QVERIFY2(together.ok, qPrintable(together.error));
+                QCOMPARE(rowsAfterCount(together, total), rowsOf(old));
             }
         }
     }
@@ -183,6 +202,11 @@ private slots:
                          firstColumn(old, QStringLiteral("booking_number")));
                 if (!old.isEmpty())
                     QCOMPARE(fresh.records.value(0).count(), old.records.value(0).count());
+                const SqlRows together = now.fetchPageWithCount(c, true, page, size, params);
+                QVERIFY2(together.ok, qPrintable(together.error));
+                QCOMPARE(rowsAfterCount(together, total).size(), old.size());
+                QCOMPARE(firstColumn(together, QStringLiteral("booking_number")),
+                         firstColumn(old, QStringLiteral("booking_number")));
                 allOld += rowsOf(old);
                 allFresh += rowsOf(fresh);
             }

@@ -118,6 +118,75 @@ private slots:
         QCOMPARE(counters(w.vlDashboard), before);
     }
 
+    // The server hangs (or dies) in the middle of a dashboard action: that action is over in about
+    // a second with one message. Once the server is back, the next actions work by themselves
+    // with no message, whichever way the clerk reloads: the refresh button reloads only the list,
+    // and must not keep using the connection the driver gave up on.
+    void backAfterTheServerReturns_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("recovery");
+        QTest::addColumn<bool>("hitByRefresh");   // else by the dashboard button
+        QTest::addColumn<bool>("backByRefresh");
+        QTest::newRow("hung in a refresh, then refresh") << int(SIGSTOP) << int(SIGCONT) << true << true;
+        QTest::newRow("hung in a refresh, then the button") << int(SIGSTOP) << int(SIGCONT) << true << false;
+        QTest::newRow("hung in the button, then refresh") << int(SIGSTOP) << int(SIGCONT) << false << true;
+        QTest::newRow("killed in a refresh, then refresh") << int(SIGKILL) << 0 << true << true;
+    }
+    void backAfterTheServerReturns()
+    {
+        QFETCH(int, fault);
+        QFETCH(int, recovery);
+        QFETCH(bool, hitByRefresh);
+        QFETCH(bool, backByRefresh);
+        QVERIFY(db->reset(true));
+        Dialogs::Recorder dialogs;
+        Velmora w;
+        Desk::signInAsAdministrator(w);
+        VL_Dashboard *d = w.vlDashboard;
+        w.vlHeader->B_Dash_Click();
+        const QStringList before = counters(d);
+        const QString pageBefore = d->L_TotalPage->text();
+        const int rowsBefore = d->Db_Checkin->rowCount();
+        QVERIFY(!pageBefore.isEmpty());
+        QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.lastText()));
+        auto act = [&](bool refresh) {
+            if (refresh)
+                TestScreens::click(d->B_Ref);
+            else
+                w.vlHeader->B_Dash_Click();
+        };
+
+        QVERIFY(server->signal(fault));
+        struct Resume {
+            PrivateServer *server;
+            ~Resume() { server->signal(SIGCONT); }
+        } resume{server};
+        QElapsedTimer t;
+        t.start();
+        act(hitByRefresh);
+        const qint64 frozen = t.elapsed();
+        QVERIFY2(frozen < 1500, qPrintable(QStringLiteral("%1 ms").arg(frozen)));
+        QVERIFY2(dialogs.shown.size() == 1, qPrintable(dialogs.texts().join(" | ")));
+        QTest::qWait(20);   // back in the event loop: the next click is a new action
+
+        if (recovery)
+            QVERIFY(server->signal(recovery));
+        else
+            QVERIFY2(server->start(), qPrintable(server->error()));
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            dialogs.clear();
+            act(backByRefresh);
+            QVERIFY2(dialogs.shown.isEmpty(), qPrintable(QStringLiteral("try %1: %2").arg(attempt).arg(dialogs.texts().join(" | "))));
+            QCOMPARE(d->L_TotalPage->text(), pageBefore);
+            QCOMPARE(d->Db_Checkin->rowCount(), rowsBefore);
+            QTest::qWait(20);
+        }
+        w.vlHeader->B_Dash_Click();
+        QVERIFY2(dialogs.shown.isEmpty(), qPrintable(dialogs.lastText()));
+        QCOMPARE(counters(d), before);
+    }
+
     // A walk-in saved from the stay screen while the server is hung or gone: one message, the
     // window back within about a second, nothing stored and the screen kept as typed; once the
     // server is back the same click stores the stay.

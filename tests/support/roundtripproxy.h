@@ -70,10 +70,10 @@ private:
 
 namespace roundtripproxy_detail {
 
-using Clock = std::chrono::steady_clock;
+using RelayClock = std::chrono::steady_clock;
 
 struct Chunk {
-    Clock::time_point due;   // when the client may see it
+    RelayClock::time_point due;   // when the client may see it
     std::vector<char> bytes;
     size_t sent = 0;
 };
@@ -107,7 +107,7 @@ inline void nonBlocking(int fd)
 }  // namespace roundtripproxy_detail
 
 struct RoundTripProxy::State {
-    using Clock = roundtripproxy_detail::Clock;
+    using RelayClock = roundtripproxy_detail::RelayClock;
     std::atomic<int> delayMs{0};
     std::atomic<qint64> trips{0};
     std::atomic<qint64> accepted{0};
@@ -229,7 +229,7 @@ inline void RoundTripProxy::run()
         }
 
         // The nearest answer that is due decides how long poll may sleep.
-        Clock::time_point now = Clock::now();
+        RelayClock::time_point now = RelayClock::now();
         int timeout = -1;
         for (const Pair &p : pairs) {
             if (p.client >= 0 && !p.toClient.empty()) {
@@ -287,7 +287,7 @@ inline void RoundTripProxy::run()
             }
         }
 
-        now = Clock::now();
+        now = RelayClock::now();
         size_t known = (fds.size() - 2) / 2;
         for (size_t i = 0; i < known && i < pairs.size(); ++i) {
             Pair &p = pairs[i];

@@ -43,17 +43,54 @@ const char *kWorkerTimeouts = ";CONN_TIMEOUT=5;READ_TIMEOUT=10;WRITE_TIMEOUT=10;
 // A live server answers every statement of the window's connections in under the read time-out:
 // a statement (or a wait for a row another workstation holds) that runs longer is stopped by the
 // server itself with an error, so only a server that is really gone runs into the time-out.
-const char *kWindowSession = "SET SESSION innodb_lock_wait_timeout = 1, max_statement_time = 0.9";
-const char *kWorkerSession = "SET SESSION innodb_lock_wait_timeout = 5";
 // Whatever the server's own setting, this program's sessions refuse a value that does not fit its
 // column instead of storing it cut (a server that is not strict cuts text with only a warning;
 // the screens check lengths first and say which field is too long, this is the last guard), and
 // keep the backslash as the escape character of a search pattern (Sql::likeAnywhere relies on
 // it). Only this program's own sessions are changed; other programs sharing the server keep theirs.
+// Each session is set up by one statement: every statement is a round trip to the server.
 const char *kSessionMode =
-    "SET SESSION sql_mode = CONCAT(REPLACE(@@SESSION.sql_mode, 'NO_BACKSLASH_ESCAPES', ''), ',STRICT_TRANS_TABLES')";
+    "sql_mode = CONCAT(REPLACE(@@SESSION.sql_mode, 'NO_BACKSLASH_ESCAPES', ''), ',STRICT_TRANS_TABLES')";
+const QString kWindowSession =
+    QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1, max_statement_time = 0.9, ") + QLatin1String(kSessionMode);
+const QString kWorkerSession = QStringLiteral("SET SESSION innodb_lock_wait_timeout = 5, ") + QLatin1String(kSessionMode);
 // A check of a kept connection that took this long met a server that does not answer.
 constexpr qint64 kSilentMs = 500;
+// A kept connection that answered a statement this recently is taken as it is, without asking the
+// server first: across the hotel's network every question costs a round trip, and a connection
+// that has just answered is all but certainly still there. Should it have gone meanwhile (the
+// server restarted, the connection was killed), the statement that meets it finds out at once
+// and the connection is made anew then (see statementLost). One idle for longer is asked first.
+constexpr qint64 kTrustedIdleMs = 30000;
+
+// What is known of each of the window's two connections between statements.
+struct Kept {
+    const QSqlDriver *driver = nullptr;   // identifies the connection a statement ran on
+    QElapsedTimer lastAnswer;             // the last statement it answered
+    bool lost = true;                     // a statement found it gone: make it anew, ask nothing
+};
+
+Kept &kept(const char *name)
+{
+    static Kept one, two;
+    return qstrcmp(name, kName1) == 0 ? one : two;
+}
+
+const char *nameOf(const QSqlDriver *driver)
+{
+    if (!driver)
+        return nullptr;
+    if (kept(kName1).driver == driver)
+        return kName1;
+    if (kept(kName2).driver == driver)
+        return kName2;
+    return nullptr;
+}
+
+bool onWindowThread()
+{
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
 
 // What the current action of the window has learnt about the server. One click runs many
 // statements, each asking for its connection: once the server was found gone in this action the
@@ -128,10 +165,16 @@ bool openNamed(const char *name, QString &lastString, bool showFailure)
         return false;
     }
     bool silent = false;
+    Kept &k = kept(name);
     if (QSqlDatabase::contains(QLatin1String(name))) {
         QSqlDatabase existing = QSqlDatabase::database(QLatin1String(name), false);
-        if (conn == lastString && answers(existing, &silent))
+        const bool same = conn == lastString && existing.isOpen() && !k.lost;
+        if (same && k.lastAnswer.isValid() && k.lastAnswer.elapsed() < kTrustedIdleMs)
             return true;
+        if (same && answers(existing, &silent)) {
+            k.lastAnswer.start();
+            return true;
+        }
         existing.close();
     }
     if (!silent) {
@@ -141,10 +184,14 @@ bool openNamed(const char *name, QString &lastString, bool showFailure)
         db.setDatabaseName(conn + QLatin1String(kWindowTimeouts));
         db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=1"));
         lastString = conn;
+        k.driver = db.driver();
         if (db.open()) {
             QSqlQuery q(db);
-            if (q.exec(QLatin1String(kWindowSession)) && q.exec(QLatin1String(kSessionMode)))
+            if (q.exec(kWindowSession)) {
+                k.lost = false;
+                k.lastAnswer.start();
                 return true;
+            }
             logConnectionFailure(name, q.lastError().text());
             db.close();
         } else {
@@ -153,6 +200,7 @@ bool openNamed(const char *name, QString &lastString, bool showFailure)
     } else {
         logConnectionFailure(name, QStringLiteral("the kept connection did not answer in time"));
     }
+    k.lost = true;
     markServerGone(showFailure ? 1 : 0);
     if (showFailure)
         Dialogs::info(failureMessage(), QStringLiteral("Informasi"));
@@ -239,7 +287,7 @@ QSqlDatabase openSeparate(const QString &connectionName, const QString &server)
     if (!db.open())
         return QSqlDatabase();
     QSqlQuery q(db);
-    if (!q.exec(QLatin1String(kWorkerSession)) || !q.exec(QLatin1String(kSessionMode))) {
+    if (!q.exec(kWorkerSession)) {
         db.close();
         return QSqlDatabase();
     }
@@ -248,16 +296,39 @@ QSqlDatabase openSeparate(const QString &connectionName, const QString &server)
 
 void noteServerSilent(const QSqlDriver *driver)
 {
-    if (!QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread())
+    if (!onWindowThread())
         return;   // only the window's connections live on the window's thread
-    for (const char *name : {kName1, kName2}) {
-        if (QSqlDatabase::contains(QLatin1String(name))
-            && QSqlDatabase::database(QLatin1String(name), false).driver() == driver) {
-            // The screen reports the statement that failed; that one message is the action's.
-            markServerGone(1);
-            return;
-        }
+    if (const char *name = nameOf(driver)) {
+        // The driver gives a connection up once a statement on it has waited out its time: it is
+        // made anew at the next re-open, never asked again (a late answer of the server could
+        // otherwise be read as the answer to the next question).
+        kept(name).lost = true;
+        // The screen reports the statement that failed; that one message is the action's.
+        markServerGone(1);
     }
+}
+
+void noteAnswered(const QSqlDriver *driver)
+{
+    if (const char *name = nameOf(driver); name && onWindowThread())
+        kept(name).lastAnswer.start();
+}
+
+bool statementLost(const QSqlDriver *driver)
+{
+    const char *name = onWindowThread() ? nameOf(driver) : nullptr;
+    if (!name)
+        return false;
+    kept(name).lost = true;
+    QString &lastString = name == kName1 ? state().string1 : state().string2;
+    return openNamed(name, lastString, true);
+}
+
+bool ReopenConnection2()
+{
+    if (state().string2.isEmpty() || !QSqlDatabase::contains(QLatin1String(kName2)))
+        return false;
+    return openNamed(kName2, state().string2, true);
 }
 
 void closeAll()
@@ -269,6 +340,7 @@ void closeAll()
     }
     state().string1.clear();
     state().string2.clear();
+    kept(kName1).lost = kept(kName2).lost = true;
 }
 
 }

@@ -41,6 +41,7 @@ namespace {
 
 thread_local QSqlError tlsLastError;
 thread_local qint64 tlsRetries = 0;
+// The connections (by name) that have a transaction of Sql::transaction open on this thread.
 
 // How long one transaction may keep being run again after a deadlock, a lock wait or a lost
 // race before the failure is reported: about a second in all for the clerk's click, counted from
@@ -128,27 +129,28 @@ bool lostInTime(const QSqlError &e, qint64 ms)
                          || t.contains(QLatin1String("timeout"), Qt::CaseInsensitive));
 }
 
-bool run(QSqlQuery &q, const QString &sql, const QVariantList &params)
+// The connection was found gone as the statement was sent (the server restarted or dropped it,
+// the connection was killed, or an earlier statement gave it up): the driver says so at once, or
+// says nothing at all when the connection was given up before.
+bool lostAtOnce(const QSqlError &e, qint64 ms)
 {
-    const QString text = params.isEmpty() ? sql : bindInline(sql, params);
-    QElapsedTimer t;
-    t.start();
-    const bool ok = q.exec(text);
-    if (!ok) {
-        tlsLastError = q.lastError();
-        if (!tlsLastError.isValid())
-            tlsLastError = QSqlError(QStringLiteral("statement failed"), sql, QSqlError::StatementError);
-        else if (lostInTime(tlsLastError, t.elapsed()))
-            Connection::noteServerSilent(q.driver());
-        FaultLog::statementFailed(sql, params, tlsLastError, t.elapsed(), isRetryable(tlsLastError));
-    }
-    return ok;
+    if (ms >= 500)
+        return false;
+    if (!e.isValid() || e.text().trimmed().isEmpty())
+        return true;
+    const QString t = e.text() + ' ' + e.nativeErrorCode();
+    return t.contains(QLatin1String("2013")) || t.contains(QLatin1String("2006")) || t.contains(QLatin1String("5014"))
+        || t.contains(QLatin1String("Lost connection"), Qt::CaseInsensitive)
+        || t.contains(QLatin1String("gone away"), Qt::CaseInsensitive)
+        || t.contains(QLatin1String("Broken pipe"), Qt::CaseInsensitive)
+        || t.contains(QLatin1String("Connection not open"), Qt::CaseInsensitive);
 }
 
-QString describe(const QSqlError &e)
+// A statement that only reads: sent again on a new connection it gives what it would have given.
+bool onlyReads(const QString &sql)
 {
-    QString t = e.text().trimmed();
-    return t.isEmpty() ? QStringLiteral("database error") : t;
+    const QString head = sql.trimmed().left(8).toUpper();
+    return head.startsWith(QLatin1String("SELECT")) || head.startsWith(QLatin1String("SHOW"));
 }
 
 // A transaction in progress on a connection of this thread. It is begun by text statements sent
@@ -164,6 +166,7 @@ struct OpenTransaction {
     bool ended = false;            // a batch of the body committed it
     bool commitUncertain = false;  // a COMMIT was sent and refused, or got no answer
     int depth = 1;                 // transactions joined into this one (only the outermost commits)
+    int answered = 0;              // statements of this attempt the server has answered
 };
 
 thread_local QList<OpenTransaction> openTransactions;
@@ -175,6 +178,61 @@ OpenTransaction *openOn(const QSqlDatabase &db)
             return &o;
     }
     return nullptr;
+}
+
+bool runStatement(QSqlDatabase db, QSqlQuery &q, const QString &sql, const QVariantList &params)
+{
+    const QString text = params.isEmpty() ? sql : bindInline(sql, params);
+    // Each statement is sent as it stands, values as literals, in one round trip: the driver sends
+    // its prepare and execute together and waits once.
+    for (int attempt = 1;; ++attempt) {
+        QElapsedTimer t;
+        t.start();
+        if (q.exec(text)) {
+            Connection::noteAnswered(q.driver());
+            if (OpenTransaction *o = openOn(db))
+                ++o->answered;
+            return true;
+        }
+        tlsLastError = q.lastError();
+        const qint64 ms = t.elapsed();
+        if (tlsLastError.isValid() && lostInTime(tlsLastError, ms)) {
+            Connection::noteServerSilent(q.driver());
+            return false;
+        }
+        const bool lost = lostAtOnce(tlsLastError, ms);
+        if (!tlsLastError.isValid() || tlsLastError.text().trimmed().isEmpty())
+            tlsLastError = QSqlError(QStringLiteral("Lost connection to the database: the driver had given the connection up"),
+                                     QString(), QSqlError::ConnectionError);
+        if (!lost || openOn(db))
+            return false;   // inside a transaction, the transaction decides (runTransaction)
+        // A kept connection is used without asking the server first (Connection), so the first
+        // statement after the server dropped it finds out: the connection is made anew, and a
+        // statement that only reads, outside a transaction, is sent once more on the new one.
+        // A write is never sent twice (it may have been done); its failure is reported.
+        const bool again = attempt == 1 && onlyReads(sql);
+        if (!Connection::statementLost(q.driver()) || !again)
+            return false;
+        q = QSqlQuery(db);
+        q.setForwardOnly(true);
+    }
+}
+
+// Every statement of the program runs here; a failure's detail goes to the log.
+bool run(QSqlDatabase db, QSqlQuery &q, const QString &sql, const QVariantList &params)
+{
+    QElapsedTimer t;
+    t.start();
+    const bool ok = runStatement(db, q, sql, params);
+    if (!ok)
+        FaultLog::statementFailed(sql, params, tlsLastError, t.elapsed(), isRetryable(tlsLastError));
+    return ok;
+}
+
+QString describe(const QSqlError &e)
+{
+    QString t = e.text().trimmed();
+    return t.isEmpty() ? QStringLiteral("database error") : t;
 }
 
 // The connector's option flag for several statements in one call; the last OPTION of the
@@ -215,7 +273,7 @@ struct Sent {
 // Sends the statements in one call where the connection allows it (the connector then passes the
 // text to the server as it is: none of them may return rows), else one after another; stops at the
 // first that fails.
-Sent send(QSqlDatabase db, const QList<Statement> &list)
+Sent sendAll(QSqlDatabase db, const QList<Statement> &list)
 {
     Sent out;
     QElapsedTimer t;
@@ -223,8 +281,10 @@ Sent send(QSqlDatabase db, const QList<Statement> &list)
     auto fail = [&](int at, const QSqlError &e) {
         out.ok = false;
         out.failedAt = at;
+        // The driver says nothing at all about a connection it has given up.
         out.error = e.isValid() && !e.text().trimmed().isEmpty()
-            ? e : QSqlError(QStringLiteral("statement failed"), list.value(at).sql, QSqlError::StatementError);
+            ? e : QSqlError(QStringLiteral("Lost connection to the database: the driver had given the connection up"),
+                            QString(), QSqlError::ConnectionError);
         if (lostInTime(out.error, t.elapsed()))
             Connection::noteServerSilent(db.driver());
         FaultLog::statementFailed(list.value(at).sql, list.value(at).params, out.error, t.elapsed(),
@@ -269,6 +329,14 @@ Sent send(QSqlDatabase db, const QList<Statement> &list)
     return out;
 }
 
+Sent send(QSqlDatabase db, const QList<Statement> &list)
+{
+    const Sent sent = sendAll(db, list);
+    if (OpenTransaction *o = openOn(db); o && (sent.ok || sent.failedAt > 0))
+        ++o->answered;
+    return sent;
+}
+
 QList<Statement> beginning(bool marked)
 {
     QList<Statement> list;
@@ -311,7 +379,7 @@ SqlRows select(QSqlDatabase db, const QString &sql, const QVariantList &params)
     }
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!run(q, sql, params)) {
+    if (!run(db, q, sql, params)) {
         rows.error = describe(tlsLastError);
         return rows;
     }
@@ -339,7 +407,7 @@ Result exec(QSqlDatabase db, const QString &sql, const QVariantList &params)
     }
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!run(q, sql, params)) {
+    if (!run(db, q, sql, params)) {
         r.error = describe(tlsLastError);
         return r;
     }
@@ -624,6 +692,8 @@ bool runTransaction(QSqlDatabase db, const std::function<bool()> &body, QString 
         }
         const bool marked = isClusterNode(db);
         *openOn(db) = OpenTransaction{name, deferReads, marked};
+        QElapsedTimer attemptTime;
+        attemptTime.start();
         tlsLastError = QSqlError();
         bool committing = false;
         if (body()) {
@@ -637,6 +707,16 @@ bool runTransaction(QSqlDatabase db, const std::function<bool()> &body, QString 
             committing = openOn(db)->commitUncertain;
         }
         const QSqlError failure = tlsLastError;
+        if (attempt == 1 && !committing && openOn(db)->answered == 0
+            && lostAtOnce(failure, attemptTime.elapsed())) {
+            // The kept connection is used without asking the server first, so the first statement
+            // after the server dropped it finds out. Nothing of the work reached the server: the
+            // connection is made anew and the whole transaction run on it, once.
+            if (Connection::statementLost(db.driver()))
+                continue;
+            reason = describe(failure);
+            break;
+        }
         if (openOn(db)->begun && !openOn(db)->ended)
             send(db, {Statement{QStringLiteral("ROLLBACK"), {}}, Statement{QStringLiteral("SET autocommit = 1"), {}}});
         reason = failure.isValid() ? describe(failure) : QStringLiteral("the change was refused");

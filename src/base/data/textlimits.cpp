@@ -13,8 +13,10 @@ struct Size {
     QString charset;
 };
 
-// Per database (its connection string) and table: the size of each text column, by lower-case name.
+// Per database (its connection string): the size of each text column of every table, by
+// lower-case table and column name.
 using Sizes = QHash<QString, Size>;
+using Tables = QHash<QString, Sizes>;
 
 QMutex &guard()
 {
@@ -22,39 +24,42 @@ QMutex &guard()
     return m;
 }
 
-QHash<QString, Sizes> &cache()
+QHash<QString, Tables> &cache()
 {
-    static QHash<QString, Sizes> c;
+    static QHash<QString, Tables> c;
     return c;
 }
 
-// The sizes of the table's text columns; empty (and not kept, so asked again next time) when they
-// could not be read.
+// The sizes of the table's text columns. The first question about a database reads the sizes of
+// all its tables in one statement (a save checks several tables, and every statement is a round
+// trip to the server); they are kept for as long as the program runs. Nothing is kept when they
+// could not be read, so they are asked again next time (the fields then fit: see fits()).
 Sizes sizesOf(QSqlDatabase db, const QString &table)
 {
-    const QString key = db.databaseName() + QLatin1Char('\n') + table.toLower();
+    const QString key = db.databaseName();
     {
         QMutexLocker lock(&guard());
         const auto found = cache().constFind(key);
         if (found != cache().constEnd())
-            return *found;
+            return found->value(table.toLower());
     }
     const SqlRows rows = Sql::select(db, QStringLiteral(
-        "SELECT COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH, CHARACTER_OCTET_LENGTH, CHARACTER_SET_NAME FROM information_schema.COLUMNS "
-        "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? AND CHARACTER_MAXIMUM_LENGTH IS NOT NULL"), {table});
-    Sizes sizes;
+        "SELECT TABLE_NAME, COLUMN_NAME, CHARACTER_MAXIMUM_LENGTH, CHARACTER_OCTET_LENGTH, CHARACTER_SET_NAME "
+        "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND CHARACTER_MAXIMUM_LENGTH IS NOT NULL"));
     if (!rows.ok || rows.isEmpty())
-        return sizes;
+        return Sizes();
+    Tables tables;
     for (int r = 0; r < rows.size(); ++r) {
         Size s;
         s.characters = rows.value(r, QStringLiteral("CHARACTER_MAXIMUM_LENGTH")).toLongLong();
         s.bytes = rows.value(r, QStringLiteral("CHARACTER_OCTET_LENGTH")).toLongLong();
         s.charset = rows.text(r, QStringLiteral("CHARACTER_SET_NAME")).toLower();
-        sizes.insert(rows.text(r, QStringLiteral("COLUMN_NAME")).toLower(), s);
+        tables[rows.text(r, QStringLiteral("TABLE_NAME")).toLower()].insert(
+            rows.text(r, QStringLiteral("COLUMN_NAME")).toLower(), s);
     }
     QMutexLocker lock(&guard());
-    cache().insert(key, sizes);
-    return sizes;
+    cache().insert(key, tables);
+    return tables.value(table.toLower());
 }
 
 // Characters as the server counts them: a character outside the basic plane is one character,

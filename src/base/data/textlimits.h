@@ -6,7 +6,7 @@
 // How much text the columns of the database hold, so that a save can refuse a text that does not
 // fit (or that could not be read back whole) with a message naming the field, instead of the server refusing the statement (a strict
 // server) or cutting the text with only a warning (a server that is not strict). The sizes are
-// read from the database itself once per database and table, so a hotel whose tables were made
+// read from the database itself once per database (every table at once), so a hotel whose tables were made
 // wider or narrower is measured as it is.
 namespace TextLimits {
 

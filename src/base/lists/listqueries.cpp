@@ -134,6 +134,16 @@ SqlRows PagedListSpec::fetchPage(QSqlDatabase db, bool search, int pageNo, int p
     return result;
 }
 
+SqlRows PagedListSpec::fetchPageWithCount(QSqlDatabase db, bool search, int pageNo, int pageSize,
+                                          const QVariantList &params) const
+{
+    // The count is an uncorrelated subquery: the server runs it once for the statement.
+    const QString pageText = page(search ? searchPageSql : pageSql, pageNo, pageSize);
+    const QString text = QStringLiteral("SELECT (") + (search ? searchCountSql : countSql)
+        + QStringLiteral(") AS TotalRecords, ") + pageText.mid(QStringLiteral("SELECT ").size());
+    return Sql::select(db, text, (search ? searchCountParams(params) : QVariantList()) + params);
+}
+
 namespace StayCounters {
 StayCount todayBooking(const QDate &today)
 {

@@ -28,6 +28,11 @@ struct PagedListSpec {
     // as the page statement gives, read from whichever end of the list is nearer.
     SqlRows fetchPage(QSqlDatabase db, bool search, int pageNo, int pageSize, qint64 total,
                       const QVariantList &params = {}) const;
+    // The page read from the start of the list, with the count of the whole list (or search) in
+    // the same statement: every row carries it in column TotalRecords. No row: the page lies
+    // beyond the end (or the list is empty), and the count must be asked for by itself.
+    SqlRows fetchPageWithCount(QSqlDatabase db, bool search, int pageNo, int pageSize,
+                               const QVariantList &params = {}) const;
 };
 
 // The counters above the lists. Each is a COUNT(*) that one index answers by itself: a status

@@ -43,6 +43,13 @@ struct CounterValue {
     QString error;
 };
 
+// Several counters read together: values in the order asked, when Counted.
+struct CounterValues {
+    CounterValue::Outcome outcome = CounterValue::Outcome::Failed;
+    QVector<qint64> values;
+    QString error;
+};
+
 // Loads the three stay lists. The lists and their counters read connection 2; the statements
 // are PagedListSpec's and StayCounters', unchanged, so a store only chooses the connection,
 // runs count then page, and hands back typed rows.
@@ -50,16 +57,19 @@ class StayListStore {
 public:
     explicit StayListStore(PagedListSpec spec) : spec(std::move(spec)) {}
 
-    // The whole list. It reads connection 2 only when that is already open (the sign-in opened
-    // it); a closed connection is reported rather than opened from here.
+    // The whole list. It reads connection 2 only when that was opened before (the sign-in opened
+    // it; a kept one found gone is made anew); one never opened is reported rather than opened
+    // from here.
     StayPage list(int pageNo, int pageSize) const;
-    // The search for text (booking number, room number or name without its title). The
-    // connection is used as it stands, as the search has always done.
+    // The search for text (booking number, room number or name without its title), on
+    // connection 2 re-opened as for list().
     StayPage search(const QString &text, int pageNo, int pageSize) const;
 
     // A counter, with connection 2 opened (or re-opened) first; an open that fails has shown
     // the connection's own message.
     static CounterValue count(const StayCount &counter);
+    // The counters of a screen in one statement, connection 2 opened first as for count().
+    static CounterValues counts(const QVector<StayCount> &counters);
 
     // The typed stays of page rows as the list statements return them.
     static QVector<ListedStay> staysOf(const SqlRows &rows);
@@ -67,4 +77,7 @@ public:
 private:
     StayPage load(QSqlDatabase db, bool searching, const QVariantList &params, int pageNo, int pageSize) const;
     PagedListSpec spec;
+    // The count of the list and of the last search as last read (-1: not read yet); it only
+    // chooses how the next page is read, never what it shows.
+    mutable qint64 lastTotal[2] = {-1, -1};
 };

@@ -207,11 +207,7 @@ void VL_Header::B_Dash_Click()
 {
     VL_Dashboard *d = mw->vlDashboard;
     mw->bringToFront(d);
-    d->Cari_Booking();
-    d->Cari_AllBooking();
-    d->Cari_Checkout();
-    d->Cari_Checkin();
-    d->Cari_Pending();
+    d->Cari_Counters();
     d->Panggil_CheckinAll();
     d->T_Cari->clear();
     d->T_Cari->setFocus();
@@ -227,8 +223,7 @@ void VL_Header::B_Booking_Click()
 {
     openScreen(mw->vlBookingList, Caption::BookingList, true, [this] {
         VL_BookingList *b = mw->vlBookingList;
-        b->Cari_Booking();
-        b->Cari_AllBooking();
+        b->Cari_Counters();
         b->Panggil_CheckinAll();
         b->T_Cari->clear();
         b->T_Cari->setFocus();

@@ -184,6 +184,15 @@ void VL_BookingList::Cari_Booking()
 
 void VL_BookingList::Cari_AllBooking() { showCount(L_TBooking, StayCounters::allBooking()); }
 
+void VL_BookingList::Cari_Counters()
+{
+    const CounterValues c = StayListStore::counts({StayCounters::todayBooking(Clock::now().date()),
+                                                   StayCounters::allBooking()});
+    const bool counted = c.outcome == CounterValue::Outcome::Counted;
+    L_Booking->setText(QString::number(counted ? c.values[0] : 0));
+    L_TBooking->setText(QString::number(counted ? c.values[1] : 0));
+}
+
 void VL_BookingList::Panggil_CheckinAll() { list->Panggil_CheckinAll(); }
 
 void VL_BookingList::Panggil_CariCheckin() { list->Panggil_CariCheckin(); }

@@ -36,6 +36,8 @@ public:
     // Counters, run by the navigation bar before the list is loaded.
     void Cari_Booking();
     void Cari_AllBooking();
+    // Both counters at once (one statement), as the navigation bar opens the list.
+    void Cari_Counters();
     void Panggil_CheckinAll();
     void Panggil_CariCheckin();
 

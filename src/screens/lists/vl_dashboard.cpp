@@ -192,6 +192,22 @@ void VL_Dashboard::Cari_Checkout() { count(L_Checkout, StayCounters::checkout())
 void VL_Dashboard::Cari_Checkin() { count(L_Checkin, StayCounters::checkin()); }
 void VL_Dashboard::Cari_Pending() { count(L_Cor, StayCounters::pending()); }
 
+void VL_Dashboard::Cari_Counters()
+{
+    QLabel *const labels[] = {L_Booking, L_TBooking, L_Checkout, L_Checkin, L_Cor};
+    const CounterValues c = StayListStore::counts({StayCounters::todayBooking(Clock::now().date()),
+                                                   StayCounters::allBooking(), StayCounters::checkout(),
+                                                   StayCounters::checkin(), StayCounters::pending()});
+    if (c.outcome == CounterValue::Outcome::NotConnected)
+        return;
+    if (c.outcome == CounterValue::Outcome::Failed) {
+        Dialogs::critical(QStringLiteral("The dashboard counters could not be read: ") + c.error);
+        return;
+    }
+    for (int i = 0; i < c.values.size(); ++i)
+        labels[i]->setText(QString::number(c.values[i]));
+}
+
 void VL_Dashboard::Panggil_CheckinAll() { list->Panggil_CheckinAll(); }
 void VL_Dashboard::Panggil_CariCheckin() { list->Panggil_CariCheckin(); }
 

@@ -39,6 +39,8 @@ public:
     void Cari_Checkout();
     void Cari_Checkin();
     void Cari_Pending();
+    // The five counters at once (one statement), as the navigation bar shows the dashboard.
+    void Cari_Counters();
     void Panggil_CheckinAll();
     void Panggil_CariCheckin();
     // Opens the stay of the grid's current row on the stay screen ("View Checkin").
