@@ -130,15 +130,20 @@ HoldStore::TakeResult HoldStore::take(const QString &bookNo)
     return r;
 }
 
-bool HoldStore::takeNew(const QString &bookNo, QString *error)
+bool HoldStore::takeNew(const QString &bookNo, QString *error, const QString &letGo)
 {
     // The number was claimed by this desk a moment ago: a row left under it (a number given back
     // and drawn again) is this desk's from now on.
-    const Sql::Result r = Sql::exec(db, QStringLiteral(
+    QList<Sql::Statement> statements;
+    if (!letGo.isEmpty() && letGo != bookNo)
+        statements << Sql::Statement{QStringLiteral("DELETE FROM stay_hold WHERE booking_number = ? AND desk = ?"),
+                                     {letGo, me.token}};
+    statements << Sql::Statement{QStringLiteral(
         "INSERT INTO stay_hold (booking_number, desk, workstation, clerk, taken_at, renewed_at) "
         "VALUES (?, ?, ?, ?, NOW(), NOW()) ON DUPLICATE KEY UPDATE desk = VALUES(desk), "
         "workstation = VALUES(workstation), clerk = VALUES(clerk), taken_at = NOW(), renewed_at = NOW()"),
-        {bookNo, me.token, me.workstation, me.clerk});
+        {bookNo, me.token, me.workstation, me.clerk}};
+    const Sql::BatchResult r = Sql::batch(db, statements);
     if (!r.ok && error)
         *error = r.error;
     return r.ok;

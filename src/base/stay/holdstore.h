@@ -69,8 +69,9 @@ public:
     // desk's.
     TakeResult take(const QString &bookNo);
     // Holds a booking number this desk has just claimed (BookingNumbers: nobody else can have
-    // it): one statement.
-    bool takeNew(const QString &bookNo, QString *error = nullptr);
+    // it), letting go of the previous stay's hold (letGo, when not empty) in the same call: one
+    // round trip.
+    bool takeNew(const QString &bookNo, QString *error = nullptr, const QString &letGo = QString());
     // Renews every hold of this desk in one statement; the number renewed, -1 on failure.
     int renewAll(QString *error = nullptr);
     // Lets go of one hold of this desk (a stay saved or closed).

@@ -201,7 +201,7 @@ void VL_Dashboard::Cari_Counters()
     if (c.outcome == CounterValue::Outcome::NotConnected)
         return;
     if (c.outcome == CounterValue::Outcome::Failed) {
-        Dialogs::critical(QStringLiteral("The dashboard counters could not be read: ") + c.error);
+        Dialogs::critical(QStringLiteral("The dashboard counters could not be read: ") + Failure::plain(c.error));
         return;
     }
     for (int i = 0; i < c.values.size(); ++i)

@@ -10,6 +10,7 @@
 #include "data/clock.h"
 #include "data/dialogs.h"
 #include "data/formatting.h"
+#include "stay/deskholds.h"
 #include "stay/dropdown.h"
 #include "stay/paymentcalc.h"
 #include "stay/roomlinepricing.h"
@@ -210,14 +211,19 @@ void VL_Booking::applyDefaultTimes(bool reservation)
 void VL_Booking::Run_Checkin()
 {
     StayStore::openWrites();
-    letGoOfStay();
+    // The previous stay's hold goes with the new number's, in one call (a new stay opens in
+    // a few round trips); should no number be drawn, it goes on its own.
+    const QString previous = heldNumber;
+    heldNumber.clear();
     Run_Kosong();
     if (!No_Booking()) {
+        if (!previous.isEmpty())
+            mw->deskHolds->store().release(previous);
         // Without a number the cart has no key: nothing can be added, so the desk goes back.
         returnToDashboard();
         return;
     }
-    holdNewNumber();
+    holdNewNumber(previous);
     applyDefaultTimes(false);
     applyFrames(Caption::DirectCheckIn);
     T_TimeIn->setFocus();
@@ -226,15 +232,20 @@ void VL_Booking::Run_Checkin()
 void VL_Booking::Run_Booked()
 {
     StayStore::openWrites();
-    letGoOfStay();
+    // The previous stay's hold goes with the new number's, in one call (a new stay opens in
+    // a few round trips); should no number be drawn, it goes on its own.
+    const QString previous = heldNumber;
+    heldNumber.clear();
     Run_Kosong();
     if (!No_Booking()) {
+        if (!previous.isEmpty())
+            mw->deskHolds->store().release(previous);
         hide();
         mw->vlHeader->enableBar();
         mw->vlHeader->B_Booking_Click();
         return;
     }
-    holdNewNumber();
+    holdNewNumber(previous);
     applyDefaultTimes(true);
     applyFrames(Caption::BookingRoom);
     L_StatusBayar->setText(QStringLiteral("Pending"));

@@ -393,7 +393,8 @@ private:
     // clerk is told who (once per opening) and the screen becomes look-only.
     void holdStoredStay(bool tellClerk);
     // Holds the booking number just drawn for a new stay (its cart).
-    void holdNewNumber();
+    // previous: the hold of the stay shown before, let go in the same call.
+    void holdNewNumber(const QString &previous = QString());
     // Lets go of the hold this screen has (the stay saved, closed, or another one opened).
     void letGoOfStay();
     // The finishing buttons and the inputs that change the stay off (look-only) or back on.

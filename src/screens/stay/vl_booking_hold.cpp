@@ -19,16 +19,19 @@ void VL_Booking::letGoOfStay()
     heldNumber.clear();
 }
 
-void VL_Booking::holdNewNumber()
+void VL_Booking::holdNewNumber(const QString &previous)
 {
     lookOnly = false;
     lookOnlyReason.clear();
     const QString number = L_BookNo->text();
-    if (number.isEmpty())
+    if (number.isEmpty()) {
+        if (!previous.isEmpty())
+            mw->deskHolds->store().release(previous);
         return;
+    }
     // Without the hold the cart works as before; only its rooms would not be freed should this
     // desk die before the stay is saved.
-    if (mw->deskHolds->store().takeNew(number))
+    if (mw->deskHolds->store().takeNew(number, nullptr, previous))
         heldNumber = number;
     applyHoldState();
 }
