@@ -487,8 +487,15 @@ int main(int argc, char *argv[])
         for (int i = 0; i < numbers.size(); ++i)
             stored.insert(numbers.text(i, "booking_number"));
         int gone = 0;
-        for (const QString &bookNo : report.savedNewStays)
-            gone += stored.contains(bookNo) ? 0 : 1;
+        QStringList goneNumbers;
+        for (const QString &bookNo : report.savedNewStays) {
+            if (!stored.contains(bookNo)) {
+                ++gone;
+                goneNumbers << bookNo;
+            }
+        }
+        if (!goneNumbers.isEmpty())
+            std::printf("%s: told stored but not there: %s\n", qPrintable(label), qPrintable(goneNumbers.join(' ')));
         failedStored = 0;
         for (const QString &bookNo : report.failedNewStays)
             failedStored += stored.contains(bookNo) ? 1 : 0;

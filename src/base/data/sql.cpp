@@ -239,6 +239,8 @@ QString describe(const QSqlError &e)
 // connection string is the one it uses.
 constexpr qint64 kMultiStatements = 67108864;
 
+bool isGaleraNode(QSqlDatabase db);
+
 bool severalPerCall(const QSqlDatabase &db)
 {
     static const QRegularExpression option(QStringLiteral("(?:^|;)\\s*OPTIONS?\\s*=\\s*(\\d+)"),
@@ -247,7 +249,11 @@ bool severalPerCall(const QSqlDatabase &db)
     auto it = option.globalMatch(db.databaseName());
     while (it.hasNext())
         flags = it.next().captured(1).toLongLong();
-    return (flags & kMultiStatements) != 0;
+    // Not on a cluster node: there a call of several statements was seen to answer a save as
+    // committed whose transaction the cluster had aborted (the load tool on three nodes: 3 to 5 of
+    // about 1,000 new stays told stored were missing, in each of three runs; none with one
+    // statement per call). Each statement then goes on its own, its error seen before the next.
+    return (flags & kMultiStatements) != 0 && !isGaleraNode(db);
 }
 
 // The connection failed under a statement (rather than the server refusing it). Not the error's
@@ -287,8 +293,11 @@ Sent sendAll(QSqlDatabase db, const QList<Statement> &list)
                             QString(), QSqlError::ConnectionError);
         if (lostInTime(out.error, t.elapsed()))
             Connection::noteServerSilent(db.driver());
-        FaultLog::statementFailed(list.value(at).sql, list.value(at).params, out.error, t.elapsed(),
-                                  isRetryable(out.error));
+        // A check that stops a batch is the work's own refusal (the room was taken meanwhile, the
+        // stay moved on), told to the clerk by the caller: no fault for the log.
+        if (!list.value(at).sql.startsWith(QLatin1String("SET @velmora_check")))
+            FaultLog::statementFailed(list.value(at).sql, list.value(at).params, out.error, t.elapsed(),
+                                      isRetryable(out.error));
     };
     if (list.isEmpty())
         return out;
@@ -494,8 +503,11 @@ std::atomic<bool> markAlways{false};
 
 bool isClusterNode(QSqlDatabase db)
 {
-    if (markAlways)
-        return true;
+    return markAlways || isGaleraNode(db);
+}
+
+bool isGaleraNode(QSqlDatabase db)
+{
     thread_local QHash<QString, bool> known;
     const QString key = db.connectionName() + QLatin1Char('\n') + db.databaseName();
     auto it = known.constFind(key);
