@@ -149,9 +149,8 @@ private slots:
         QTest::newRow("dashboard open") << "dashboard open" << 2;
         QTest::newRow("booking list open") << "booking list open" << 2;
         QTest::newRow("pending list open") << "pending list open" << 2;
-        // The board: the carts of desks that stopped answering let go (one look when there are
-        // none), its rooms and its counters.
-        QTest::newRow("room board open") << "room board open" << 3;
+        // The board: its rooms and its counters.
+        QTest::newRow("room board open") << "room board open" << 2;
         // A refresh, a page in the first half of the list, a search: the page with its count.
         QTest::newRow("dashboard refresh") << "dashboard refresh" << 1;
         QTest::newRow("dashboard next page") << "dashboard next page" << 1;

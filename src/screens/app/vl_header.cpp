@@ -237,7 +237,7 @@ void VL_Header::B_Status_Click()
         board->ConfigureListViewGrid();
         // The refresh lists every room (its type choice is "ALL"): reading them before it as
         // well would read the same thousand rooms twice in one click.
-        board->B_Ref_Click();
+        board->showRooms();
         board->Fr_Change->show();
         board->T_TypeR->show();
         // A pick for the stay screen locks the type list to one type; housekeeping sorts by any.

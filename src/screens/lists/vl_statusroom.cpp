@@ -335,10 +335,16 @@ void VL_StatusRoom::Hitung_Room()
 
 void VL_StatusRoom::B_Ref_Click()
 {
-    // Carts of desks that stopped answering are let go first (a few at a time), so the board
-    // shows their rooms ready.
+    // The clerk asked for the rooms as they are: carts of desks that stopped answering are let go
+    // first (a few at a time), so the board shows their rooms ready. Opening the board leaves
+    // that to the desks' heartbeat and to Ready, and reads the rooms alone.
     if (const auto board = RoomBoardStore::forRooms())
         board->releaseDeadDesks(5);
+    showRooms();
+}
+
+void VL_StatusRoom::showRooms()
+{
     clearChoice();
     // The type choice of "ALL" lists every room.
     T_TypeR_Click();

@@ -59,6 +59,8 @@ public:
     void Hitung_Room();
 
     void B_Ref_Click();
+    // The rooms and counters read again (the refresh without letting go of dead desks' carts).
+    void showRooms();
     // The refresh's reset of the choice (type "ALL", search and detail emptied) without reading
     // the rooms: an opening that goes on to read them its own way reads them once.
     void clearChoice();
