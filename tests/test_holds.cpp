@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QDir>
 #include <QTest>
 #include <QThread>
 #include <csignal>
@@ -172,6 +173,15 @@ private slots:
         QCOMPARE(b->L_BookNo->text(), stay);
         QVERIFY(b->L_Hold->isVisibleTo(b));
         QCOMPARE(b->L_Hold->text(), told);
+        // VELMORA_SCREENSHOTS=<folder> saves what the second desk sees.
+        if (const QString folder = QString::fromLocal8Bit(qgetenv("VELMORA_SCREENSHOTS")); !folder.isEmpty()) {
+            QDir().mkpath(folder);
+            second.resize(1366, 768);
+            second.show();
+            QApplication::processEvents();
+            QVERIFY(second.grab().save(folder + (reservation ? QStringLiteral("/held-reservation.png")
+                                                             : QStringLiteral("/held-stay.png"))));
+        }
         for (QPushButton *button : changeButtons(b, reservation)) {
             QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
             QCOMPARE(button->toolTip(), told);
