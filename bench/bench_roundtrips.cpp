@@ -47,7 +47,7 @@ struct Options {
     BigHotelShape shape;
     int runs = 5;
     QList<int> delays = {0, 1, 10, 40};
-    QString port = QStringLiteral("3312");
+    QString port = QStringLiteral("3310");   // the benchmark server of scripts/bench.sh
 };
 
 Options parse(int argc, char *argv[])

@@ -119,14 +119,28 @@ QString bindInline(const QString &sql, const QVariantList &params)
 
 namespace {
 
+// The error says the connection is gone (rather than the server refusing the statement). Codes
+// are looked for in the error's code alone: its text can hold any number (a duplicate key's value).
+bool saysConnectionGone(const QSqlError &e)
+{
+    const QString code = e.nativeErrorCode();
+    for (const char *c : {"2013", "2006", "5014", "08S01"}) {
+        if (code.contains(QLatin1String(c)))
+            return true;
+    }
+    const QString t = e.text();
+    for (const char *w : {"Lost connection", "gone away", "Broken pipe", "Connection not open", "not connected",
+                          "Communication link failure"}) {
+        if (t.contains(QLatin1String(w), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 // The server stopped answering mid-statement (the read time-out ran out) rather than refusing it.
 bool lostInTime(const QSqlError &e, qint64 ms)
 {
-    const QString t = e.text() + ' ' + e.nativeErrorCode();
-    return ms >= 500 && (t.contains(QLatin1String("2013")) || t.contains(QLatin1String("2006"))
-                         || t.contains(QLatin1String("Lost connection"), Qt::CaseInsensitive)
-                         || t.contains(QLatin1String("gone away"), Qt::CaseInsensitive)
-                         || t.contains(QLatin1String("timeout"), Qt::CaseInsensitive));
+    return ms >= 500 && (saysConnectionGone(e) || e.text().contains(QLatin1String("timeout"), Qt::CaseInsensitive));
 }
 
 // The connection was found gone as the statement was sent (the server restarted or dropped it,
@@ -134,16 +148,7 @@ bool lostInTime(const QSqlError &e, qint64 ms)
 // says nothing at all when the connection was given up before.
 bool lostAtOnce(const QSqlError &e, qint64 ms)
 {
-    if (ms >= 500)
-        return false;
-    if (!e.isValid() || e.text().trimmed().isEmpty())
-        return true;
-    const QString t = e.text() + ' ' + e.nativeErrorCode();
-    return t.contains(QLatin1String("2013")) || t.contains(QLatin1String("2006")) || t.contains(QLatin1String("5014"))
-        || t.contains(QLatin1String("Lost connection"), Qt::CaseInsensitive)
-        || t.contains(QLatin1String("gone away"), Qt::CaseInsensitive)
-        || t.contains(QLatin1String("Broken pipe"), Qt::CaseInsensitive)
-        || t.contains(QLatin1String("Connection not open"), Qt::CaseInsensitive);
+    return ms < 500 && (!e.isValid() || e.text().trimmed().isEmpty() || saysConnectionGone(e));
 }
 
 // A statement that only reads: sent again on a new connection it gives what it would have given.
@@ -258,16 +263,7 @@ bool severalPerCall(const QSqlDatabase &db)
 
 // The connection failed under a statement (rather than the server refusing it). Not the error's
 // type: Qt's ODBC driver reports any failure of a later statement of a call as a connection error.
-bool connectionLost(const QSqlError &e)
-{
-    const QString code = e.nativeErrorCode();
-    const QString t = e.text();
-    return code.contains(QLatin1String("2013")) || code.contains(QLatin1String("2006")) || code.contains(QLatin1String("08S01"))
-        || t.contains(QLatin1String("Lost connection"), Qt::CaseInsensitive)
-        || t.contains(QLatin1String("gone away"), Qt::CaseInsensitive)
-        || t.contains(QLatin1String("not connected"), Qt::CaseInsensitive)
-        || t.contains(QLatin1String("Communication link failure"), Qt::CaseInsensitive);
-}
+bool connectionLost(const QSqlError &e) { return saysConnectionGone(e); }
 
 struct Sent {
     bool ok = true;

@@ -201,13 +201,20 @@ bool HoldStore::letGoOfDeadDesk(const QString &bookNo, const QString &deadDesk, 
     return !*gone || releaseCart(bookNo);
 }
 
-int HoldStore::releaseEach(const QVector<QPair<QString, QString>> &holds, QString *error)
+int HoldStore::releaseEach(const SqlRows &holds, QString *error)
 {
+    if (!holds.ok) {
+        if (error)
+            *error = holds.error;
+        return -1;
+    }
     int released = 0;
-    for (const auto &h : holds) {
+    for (int i = 0; i < holds.size(); ++i) {
+        const QString bookNo = holds.text(i, QStringLiteral("booking_number"));
+        const QString desk = holds.text(i, QStringLiteral("desk"));
         bool gone = false;
         QString why;
-        if (!Sql::transaction(db, [&] { return letGoOfDeadDesk(h.first, h.second, &gone); }, &why)) {
+        if (!Sql::transaction(db, [&] { return letGoOfDeadDesk(bookNo, desk, &gone); }, &why)) {
             // The next round tries again; the others need not wait for this one.
             if (error)
                 *error = why;
@@ -220,35 +227,19 @@ int HoldStore::releaseEach(const QVector<QPair<QString, QString>> &holds, QStrin
 
 int HoldStore::releaseExpired(int limit, QString *error)
 {
-    const SqlRows rows = Sql::select(db, QStringLiteral("SELECT booking_number, desk FROM stay_hold WHERE ") + kExpired
-                                             + QStringLiteral(" ORDER BY renewed_at LIMIT ") + QString::number(qMax(1, limit)),
-                                     {expirySeconds()});
-    if (!rows.ok) {
-        if (error)
-            *error = rows.error;
-        return -1;
-    }
-    QVector<QPair<QString, QString>> holds;
-    for (int i = 0; i < rows.size(); ++i)
-        holds.append({rows.text(i, QStringLiteral("booking_number")), rows.text(i, QStringLiteral("desk"))});
-    return releaseEach(holds, error);
+    return releaseEach(Sql::select(db, QStringLiteral("SELECT booking_number, desk FROM stay_hold WHERE ") + kExpired
+                                           + QStringLiteral(" ORDER BY renewed_at LIMIT ?"),
+                                   {expirySeconds(), qMax(1, limit)}),
+                       error);
 }
 
 int HoldStore::releaseExpiredHoldingRoom(const QString &roomAssignId, QString *error)
 {
-    const SqlRows rows = Sql::select(db, QStringLiteral(
-        "SELECT DISTINCT H.booking_number, H.desk FROM booked_temp AS T JOIN stay_hold AS H "
-        "ON H.booking_number = T.bookedid WHERE T.raid = ? AND H.") + kExpired + QStringLiteral(" LIMIT 20"),
-        {roomAssignId, expirySeconds()});
-    if (!rows.ok) {
-        if (error)
-            *error = rows.error;
-        return -1;
-    }
-    QVector<QPair<QString, QString>> holds;
-    for (int i = 0; i < rows.size(); ++i)
-        holds.append({rows.text(i, QStringLiteral("booking_number")), rows.text(i, QStringLiteral("desk"))});
-    return releaseEach(holds, error);
+    return releaseEach(Sql::select(db, QStringLiteral(
+                           "SELECT DISTINCT H.booking_number, H.desk FROM booked_temp AS T JOIN stay_hold AS H "
+                           "ON H.booking_number = T.bookedid WHERE T.raid = ? AND H.") + kExpired + QStringLiteral(" LIMIT 20"),
+                           {roomAssignId, expirySeconds()}),
+                       error);
 }
 
 Holder HoldStore::roomHolder(const QString &roomAssignId)

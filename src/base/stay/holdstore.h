@@ -1,4 +1,5 @@
 #pragma once
+#include "data/sql.h"
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
@@ -105,7 +106,9 @@ private:
     // longer that desk's expired hold) and lets its cart go.
     bool letGoOfDeadDesk(const QString &bookNo, const QString &deadDesk, bool *gone);
     bool releaseCart(const QString &bookNo);
-    int releaseEach(const QVector<QPair<QString, QString>> &holds, QString *error);
+    // Lets go of each listed expired hold (booking_number, desk) in a transaction of its own;
+    // -1 when the list could not be read.
+    int releaseEach(const SqlRows &holds, QString *error);
     QSqlDatabase db;
     HoldDesk me;
 };
